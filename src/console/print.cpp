@@ -1,0 +1,109 @@
+#include "console/print.hpp"
+
+#include <algorithm>
+#include <type_traits>
+
+#include "console/errors.hpp"
+#include "console/printer.hpp"
+#include "console/runtime.hpp"
+
+namespace bonferroni {
+
+void destination_write(Runtime& rt, Destination destination, std::string_view text) {
+  if (destination == Destination::kScreen) {
+    rt.console.write_text(text);
+    return;
+  }
+  for (char c : text) printer_write_char(rt, static_cast<std::uint8_t>(c));
+}
+
+void destination_end_line(Runtime& rt, Destination destination) {
+  if (destination == Destination::kScreen) {
+    rt.console.end_line();
+  } else {
+    printer_end_line(rt);
+  }
+}
+
+int destination_column(Runtime& rt, Destination destination) {
+  if (destination == Destination::kScreen) return rt.console.cursor_column;
+  return rt.printer.printer_column + 1;
+}
+
+namespace {
+
+constexpr int kLineWidth = 80;  // the screen's and the printer's
+
+void write_plain_text(Runtime& rt, Destination destination, std::string_view text,
+                      bool ends_statement) {
+  const int column = destination_column(rt, destination);
+  if (column != 1 && static_cast<int>(text.size()) > kLineWidth - column + 1) {
+    destination_end_line(rt, destination);
+  }
+  destination_write(rt, destination, text);
+  if (ends_statement) destination_end_line(rt, destination);
+}
+
+}  // namespace
+
+void print_item(Runtime& rt, PrintStatement& statement, const Item& item, bool ends_statement) {
+  if (const auto* text = std::get_if<std::string_view>(&item)) {
+    write_plain_text(rt, statement.destination, *text, ends_statement);
+  } else {
+    NumberText number = std::visit(
+        [](auto value) -> NumberText {
+          if constexpr (std::is_same_v<decltype(value), std::string_view>) {
+            return {};
+          } else {
+            return plain_number_text(NumberItem{value});
+          }
+        },
+        item);
+    number.append(' ');
+    write_plain_text(rt, statement.destination, number.view(), ends_statement);
+  }
+  if (ends_statement) statement.picture.reset();
+}
+
+void tab_to(Runtime& rt, PrintStatement& statement, std::int16_t n) {
+  const int target = (std::max<int>(n, 1) - 1) % kLineWidth + 1;
+  int column = destination_column(rt, statement.destination);
+  if (column > target) {
+    destination_end_line(rt, statement.destination);
+    column = 1;
+  }
+  destination_write(rt, statement.destination, std::string(target - column, ' '));
+}
+
+std::string space_text(Runtime& rt, std::int16_t n) {
+  if (n < 0) raise_error(rt, kIllegalFunctionCall);
+  return std::string(static_cast<std::size_t>(n), ' ');
+}
+
+void locate(Runtime& rt, std::optional<int> row, std::optional<int> column,
+            std::optional<int> visible) {
+  Console& console = rt.console;
+  const int last_row = console.key_line_shown ? kScrollBottomRow : kScreenRows;
+  if ((row && (*row < 1 || *row > last_row)) || (column && (*column < 1 || *column > 80)) ||
+      (visible && *visible != 0 && *visible != 1)) {
+    raise_error(rt, kIllegalFunctionCall);
+  }
+  if (row) console.cursor_row = *row;
+  if (column) console.cursor_column = *column;
+  if (visible) console.cursor_visible = *visible == 1;
+}
+
+void select_text_page(Runtime& rt) {
+  Console& console = rt.console;
+  if (console.text_page_selected) return;
+  console.text_page_selected = true;
+  console.clear_screen();
+}
+
+void beep(Runtime& rt) {
+  // The tune always finishes before play_tune returns, so nothing sounds now.
+  rt.console.refresh();
+  rt.platform.bell();
+}
+
+}  // namespace bonferroni

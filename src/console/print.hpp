@@ -1,0 +1,52 @@
+// Print statements to the screen or the printer: plain items with the fit rule
+// and the continue mark, tab and space items, picture statements, line ends,
+// and the screen statements (locate, page set-up) and the bell.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "console/number_text.hpp"
+#include "console/picture.hpp"
+
+namespace bonferroni {
+
+struct Runtime;
+
+enum class Destination : std::uint8_t { kScreen, kPrinter };
+
+// A text item (code page 437 bytes) or a number item.
+using Item = std::variant<std::string_view, double, std::int16_t, std::int32_t>;
+
+struct PrintStatement {
+  Destination destination = Destination::kScreen;
+  std::optional<PictureFormat> picture;  // set by begin_picture
+};
+
+void print_item(Runtime& rt, PrintStatement& statement, const Item& item, bool ends_statement);
+void tab_to(Runtime& rt, PrintStatement& statement, std::int16_t n);
+// n spaces; a negative count raises error 5.
+std::string space_text(Runtime& rt, std::int16_t n);
+
+// Picture statements (the item fills the next field of the picture).
+void begin_picture(PrintStatement& statement, std::string_view picture);
+void print_picture_item(Runtime& rt, PrintStatement& statement, const Item& item,
+                        bool ends_statement);
+
+// What a statement writes lands through these, on the statement's device.
+void destination_write(Runtime& rt, Destination destination, std::string_view text);
+void destination_end_line(Runtime& rt, Destination destination);
+// The column the next character goes to, 1..81 (81: no room left on the line).
+int destination_column(Runtime& rt, Destination destination);
+
+// Screen statements. Omitted arguments keep what they name; values out of range
+// raise error 5 and leave the cursor where it is.
+void locate(Runtime& rt, std::optional<int> row, std::optional<int> column,
+            std::optional<int> visible = std::nullopt);
+void select_text_page(Runtime& rt);
+void beep(Runtime& rt);
+
+}  // namespace bonferroni

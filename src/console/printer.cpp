@@ -1,0 +1,59 @@
+#include "console/printer.hpp"
+
+#include "console/errors.hpp"
+#include "console/runtime.hpp"
+#include "console/screen.hpp"
+
+namespace bonferroni {
+namespace {
+
+std::int16_t printer_error(PrinterStatus status) {
+  switch (status) {
+    case PrinterStatus::kOk: return 0;
+    case PrinterStatus::kUnavailable: return kDeviceUnavailable;
+    case PrinterStatus::kNotReady: return kDeviceTimeout;
+    case PrinterStatus::kOutOfPaper: return kOutOfPaper;
+    case PrinterStatus::kFault: return kDeviceFault;
+    case PrinterStatus::kIoError: return kDeviceIoError;
+  }
+  return kDeviceIoError;
+}
+
+void send(Runtime& rt, std::uint8_t byte) {
+  const PrinterStatus status = rt.platform.printer_write(byte);
+  if (status != PrinterStatus::kOk) raise_error(rt, printer_error(status));
+  rt.printer.printer_open = true;
+}
+
+}  // namespace
+
+void printer_write_char(Runtime& rt, std::uint8_t c) {
+  PrinterPort& port = rt.printer;
+  if (c == kLineFeed && port.after_carriage_return) {
+    // The line end already sent its line feed.
+    port.after_carriage_return = false;
+    return;
+  }
+  send(rt, c);
+  if (c >= 32) {
+    ++port.printer_column;
+  } else if (c == kCarriageReturn) {
+    port.printer_column = 0;
+  } else if (c == 8 && port.printer_column > 0) {
+    --port.printer_column;
+  }
+  port.after_carriage_return = c == kCarriageReturn;
+  if (c == kCarriageReturn) send(rt, kLineFeed);
+  if (c >= 32 && port.printer_column >= PrinterPort::printer_width) {
+    printer_write_char(rt, kCarriageReturn);
+  }
+}
+
+void printer_end_line(Runtime& rt) { printer_write_char(rt, kCarriageReturn); }
+
+void printer_close(Runtime& rt) {
+  rt.platform.printer_close();
+  rt.printer = PrinterPort{};
+}
+
+}  // namespace bonferroni

@@ -1,0 +1,30 @@
+// The one run-time context of the program: the screen page, the printer port,
+// the error state, the music settings and the platform under them all. Every
+// operation takes it by reference.
+#pragma once
+
+#include <cstdint>
+
+#include "console/errors.hpp"
+#include "console/printer.hpp"
+#include "console/screen.hpp"
+#include "console/tune.hpp"
+#include "platform/platform.hpp"
+
+namespace bonferroni {
+
+struct Runtime {
+  explicit Runtime(Platform& p) : platform(p), console(p) {}
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  Platform& platform;
+  Console console;
+  PrinterPort printer;
+  ErrorState errors;
+  MusicSettings music;
+  // The location number of the step that is running.
+  std::uint16_t location = 0;
+};
+
+}  // namespace bonferroni

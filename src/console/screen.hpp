@@ -1,0 +1,80 @@
+// The text screen: the page of cells with its cursor, pending wrap, colours and
+// the scroll of rows 1 to 24 (row 25 is never scrolled).
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/page.hpp"
+#include "platform/platform.hpp"
+
+namespace bonferroni {
+
+inline constexpr std::uint8_t kNormalAttribute = 7;    // light grey on black
+inline constexpr std::uint8_t kReverseAttribute = 112;  // black on light grey
+inline constexpr std::uint8_t kCarriageReturn = 13;
+inline constexpr std::uint8_t kLineFeed = 10;
+inline constexpr std::uint8_t kBell = 7;
+inline constexpr int kScrollBottomRow = 24;
+inline constexpr int kPendingWrapColumn = kScreenColumns + 1;
+
+class Console {
+ public:
+  explicit Console(Platform& platform) : platform_(platform) {}
+
+  Page page;
+  int cursor_row = 1;     // 1..25
+  int cursor_column = 1;  // 1..81; 81 is the pending wrap after column 80
+  bool key_line_shown = true;
+  bool cursor_visible = false;
+  bool text_page_selected = false;
+  std::uint8_t attribute = kNormalAttribute;
+  int foreground = 7;
+  int background = 0;
+  // Set by the line editor while it waits for keys; overrides cursor_visible.
+  CursorShape editing_cursor = CursorShape::kHidden;
+  // Counts scrolls, so the line editor can follow its line when the page moves.
+  unsigned long scroll_count = 0;
+
+  static constexpr int line_width = kScreenColumns;
+  static constexpr int screen_rows = kScreenRows;
+
+  // One byte at the cursor: printable codes go into the cell (after a pending
+  // wrap); line feed and carriage return end the line; the bell rings.
+  void write_char(std::uint8_t c);
+  // The bytes of `text`, each as write_char; the fast path of progress lines.
+  void write_text(std::string_view text);
+  void end_line();
+  int current_column() const { return cursor_column == kPendingWrapColumn ? 1 : cursor_column; }
+
+  void clear_screen();
+  void hide_key_line();
+  void set_colors(int new_foreground, int new_background);
+  // Moves the cursor without any checks (the checked form is `locate`).
+  void place_cursor(int row, int column) {
+    cursor_row = row;
+    cursor_column = column;
+  }
+  void fill_row(int row);
+
+  // The display follows the page: `refresh` shows it now; `refresh_soon` shows
+  // it when the last refresh is older than a frame, checking the clock only
+  // every few hundred writes so the hot loops stay cheap.
+  void refresh();
+  void refresh_soon() {
+    if (++writes_since_check_ >= kWritesPerClockCheck) check_refresh();
+  }
+
+ private:
+  static constexpr unsigned kWritesPerClockCheck = 256;
+  static constexpr std::chrono::milliseconds kFrame{16};
+  void check_refresh();
+  void scroll_up();
+
+  Platform& platform_;
+  unsigned writes_since_check_ = 0;
+  std::chrono::steady_clock::time_point last_refresh_{};
+};
+
+}  // namespace bonferroni
