@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include "console/errors.hpp"
+#include "console/runtime.hpp"
+#include "support/scripted_platform.hpp"
+
+namespace bonferroni {
+namespace {
+
+using testing::row_trimmed;
+using testing::ScriptedPlatform;
+
+struct ErrorsTest : ::testing::Test {
+  ScriptedPlatform platform;
+  Runtime rt{platform};
+
+  // Runs `body` as the program would, to its end.
+  template <typename Body>
+  void run(Body body) {
+    EXPECT_THROW(body(), ProgramEnded);
+  }
+  std::string report_row() const { return row_trimmed(rt.console.page, 2); }
+};
+
+TEST_F(ErrorsTest, AnUntrappedErrorStopsWithTheReportAndTheKeyPause) {
+  rt.console.write_text("last output");
+  platform.type("k");
+  run([&] {
+    begin_step(rt, 141);
+    raise_error(rt, kOverflowError);
+  });
+  EXPECT_EQ(report_row(), "Overflow in line 141 of module BONFERRO at address " +
+                              code_address_text(141));
+  EXPECT_EQ(row_trimmed(rt.console.page, 3), "");
+  EXPECT_EQ(row_trimmed(rt.console.page, 4), std::string(kHitAnyKeyText));
+  EXPECT_EQ(rt.console.cursor_row, 5);
+  EXPECT_EQ(platform.keys_left(), 0u);
+  EXPECT_EQ(platform.restores, 1);
+  EXPECT_EQ(rt.errors.trap, TrapState::kTrapOff);
+}
+
+TEST_F(ErrorsTest, TheReportStartsANewRowEvenAtTheStartOfAnEmptyOne) {
+  rt.console.end_line();  // cursor at row 2, column 1
+  platform.type("k");
+  run([&] { raise_error(rt, kDeviceUnavailable); });
+  EXPECT_EQ(row_trimmed(rt.console.page, 2), "");
+  EXPECT_EQ(row_trimmed(rt.console.page, 3).substr(0, 34), "Device unavailable in line 0 of mo");
+}
+
+TEST_F(ErrorsTest, MessageTable) {
+  EXPECT_EQ(error_message(6), "Overflow");
+  EXPECT_EQ(error_message(62), "Input past end of file");
+  EXPECT_EQ(error_message(76), "Path not found");
+  for (int unknown : {0, 1, 8, 12, 77, 255, int{kBreakError}}) {
+    EXPECT_EQ(error_message(static_cast<std::int16_t>(unknown)), "Unprintable error") << unknown;
+  }
+}
+
+TEST_F(ErrorsTest, CodeAddressIsTwoGroupsOfFourHexDigits) {
+  const std::string address = code_address_text(423);
+  ASSERT_EQ(address.size(), 9u);
+  EXPECT_EQ(address[4], ':');
+  for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 7u, 8u}) {
+    EXPECT_TRUE(std::isdigit(address[i]) || (address[i] >= 'A' && address[i] <= 'F')) << address;
+  }
+  EXPECT_NE(code_address_text(141), address);
+}
+
+TEST_F(ErrorsTest, TheTrapCallsTheHandlerWithNumberAndLocation) {
+  std::int16_t number = 0;
+  std::uint32_t location = 0;
+  struct Left {};
+  trap_on(rt, [&] {
+    number = rt.errors.error_number;
+    location = rt.errors.error_location;
+    EXPECT_EQ(rt.errors.trap, TrapState::kTrapHandling);
+    throw Left{};
+  });
+  begin_step(rt, 21);
+  EXPECT_THROW(raise_error(rt, kOverflowError), Left);
+  EXPECT_EQ(number, kOverflowError);
+  EXPECT_EQ(location, 21u);
+}
+
+TEST_F(ErrorsTest, ResumeClearsTheErrorAndReArmsTheTrap) {
+  bool resumed = false;
+  trap_on(rt, [&] { resume_at(rt, [&] { resumed = true; }); });
+  try {
+    begin_step(rt, 21);
+    raise_error(rt, kOverflowError);
+  } catch (const ResumeRequest& request) {
+    request.place();
+  }
+  EXPECT_TRUE(resumed);
+  EXPECT_EQ(rt.errors.error_number, 0);
+  EXPECT_EQ(rt.errors.trap, TrapState::kTrapOn);
+}
+
+TEST_F(ErrorsTest, ResumeOutsideTheHandlerIsAnError) {
+  platform.type("k");
+  run([&] { resume_at(rt, [] {}); });
+  EXPECT_EQ(report_row().substr(0, 20), "RESUME without error");
+}
+
+TEST_F(ErrorsTest, TrapOffInsideTheHandlerReportsTheFirstError) {
+  platform.type("k");
+  trap_on(rt, [&] {
+    begin_step(rt, 999);  // the handler's own step
+    trap_off(rt);
+  });
+  run([&] {
+    begin_step(rt, 433);
+    raise_error(rt, kDeviceTimeout);
+  });
+  EXPECT_EQ(report_row().substr(0, 30), "Device timeout in line 433 of ");
+  EXPECT_NE(report_row().find(code_address_text(433)), std::string::npos);
+}
+
+TEST_F(ErrorsTest, ASecondErrorInTheHandlerStopsWithItsOwnReport) {
+  platform.type("k");
+  trap_on(rt, [&] {
+    begin_step(rt, 451);
+    raise_error(rt, kDivisionByZero);
+  });
+  run([&] {
+    begin_step(rt, 21);
+    raise_error(rt, kOverflowError);
+  });
+  EXPECT_EQ(report_row().substr(0, 30), "Division by zero in line 451 o");
+}
+
+TEST_F(ErrorsTest, SystemFailuresAreNeverTrapped) {
+  bool handled = false;
+  trap_on(rt, [&] { handled = true; });
+  platform.type("k");
+  run([&] { raise_error(rt, 300); });
+  EXPECT_FALSE(handled);
+  EXPECT_EQ(report_row().substr(0, 17), "Unprintable error");
+}
+
+TEST_F(ErrorsTest, TheNormalEndPrintsNothingAndDoesNotWait) {
+  rt.console.write_text("menu");
+  platform.type("k");
+  run([&] { end_program(rt); });
+  EXPECT_EQ(row_trimmed(rt.console.page, 1), "menu");
+  EXPECT_EQ(row_trimmed(rt.console.page, 2), "");
+  EXPECT_EQ(platform.keys_left(), 1u);
+  EXPECT_EQ(platform.bells, 0);
+  EXPECT_EQ(platform.restores, 1);
+}
+
+TEST_F(ErrorsTest, TheBreakShowsItsTextAtTheCursorThenThePause) {
+  rt.console.write_text("Which option (1-6)? ");
+  platform.break_after_checks(1);
+  platform.type("k");
+  run([&] { statement_check(rt); });
+  EXPECT_EQ(row_trimmed(rt.console.page, 1), "Which option (1-6)? *Break*");
+  EXPECT_EQ(row_trimmed(rt.console.page, 2), std::string(kHitAnyKeyText));
+}
+
+TEST_F(ErrorsTest, RedirectedOutputGetsTheReportAndNoPause) {
+  platform.stdout_console = false;
+  platform.type("k");
+  run([&] {
+    begin_step(rt, 423);
+    raise_error(rt, kOverflowError);
+  });
+  EXPECT_EQ(platform.stdout_bytes,
+            "\nOverflow in line 423 of module BONFERRO at address " + code_address_text(423) + "\n");
+  EXPECT_EQ(platform.keys_left(), 1u);
+}
+
+TEST_F(ErrorsTest, TheEndClosesThePrinterAndSwitchesTheSpeakerOff) {
+  platform.speaker_on(440);
+  run([&] { end_program(rt); });
+  EXPECT_EQ(platform.printer_closes, 1);
+  ASSERT_FALSE(platform.tones.empty());
+  EXPECT_EQ(platform.tones.back().hertz, 0);
+}
+
+}  // namespace
+}  // namespace bonferroni

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "console/print.hpp"
+#include "console/printer.hpp"
+#include "console/runtime.hpp"
+#include "support/scripted_platform.hpp"
+
+namespace bonferroni {
+namespace {
+
+using testing::ScriptedPlatform;
+
+struct PrinterTest : ::testing::Test {
+  ScriptedPlatform platform;
+  Runtime rt{platform};
+  PrintStatement printer{Destination::kPrinter, std::nullopt};
+
+  struct Raised {};
+  std::int16_t raised = 0;
+  void SetUp() override {
+    trap_on(rt, [this] {
+      raised = rt.errors.error_number;
+      rt.errors.trap = TrapState::kTrapOn;
+      throw Raised{};
+    });
+  }
+};
+
+TEST_F(PrinterTest, LinesEndWithCarriageReturnAndLineFeed) {
+  print_item(rt, printer, std::string_view("abc"), true);
+  EXPECT_EQ(platform.printer_bytes, "abc\r\n");
+  EXPECT_TRUE(rt.printer.printer_open);
+}
+
+TEST_F(PrinterTest, ALineFeedInsideALineIsOneByteAndKeepsTheColumn) {
+  print_item(rt, printer, std::string_view("result\n"), true);
+  EXPECT_EQ(platform.printer_bytes, "result\n\r\n");
+}
+
+TEST_F(PrinterTest, EightyCharactersWrapAndTheLineEndAddsAnEmptyLine) {
+  const std::string line(80, 'p');
+  print_item(rt, printer, std::string_view(line), true);
+  EXPECT_EQ(platform.printer_bytes, line + "\r\n\r\n");
+}
+
+TEST_F(PrinterTest, TheFitAndTabRulesCountPrinterColumns) {
+  print_item(rt, printer, std::string_view(std::string(75, 'a')), false);
+  print_item(rt, printer, std::string_view("toolong"), true);
+  EXPECT_EQ(platform.printer_bytes, std::string(75, 'a') + "\r\ntoolong\r\n");
+  platform.printer_bytes.clear();
+  print_item(rt, printer, std::string_view("ab"), false);
+  tab_to(rt, printer, 6);
+  print_item(rt, printer, std::string_view("c"), true);
+  EXPECT_EQ(platform.printer_bytes, "ab   c\r\n");
+}
+
+TEST_F(PrinterTest, FailuresRaiseTheirErrorsAndKeepWhatWasSent) {
+  struct Case {
+    PrinterStatus status;
+    std::int16_t error;
+  };
+  for (const Case& c : {Case{PrinterStatus::kUnavailable, 68}, Case{PrinterStatus::kNotReady, 24},
+                        Case{PrinterStatus::kOutOfPaper, 27}, Case{PrinterStatus::kFault, 25},
+                        Case{PrinterStatus::kIoError, 57}}) {
+    ScriptedPlatform local;
+    Runtime lrt{local};
+    std::int16_t seen = 0;
+    trap_on(lrt, [&] {
+      seen = lrt.errors.error_number;
+      throw Raised{};
+    });
+    local.fail_printer(c.status, 2);
+    PrintStatement st{Destination::kPrinter, std::nullopt};
+    EXPECT_THROW(print_item(lrt, st, std::string_view("abcd"), true), Raised);
+    EXPECT_EQ(seen, c.error);
+    EXPECT_EQ(local.printer_bytes, "ab");
+  }
+}
+
+TEST_F(PrinterTest, CloseResetsThePort) {
+  print_item(rt, printer, std::string_view("ab"), false);
+  printer_close(rt);
+  EXPECT_FALSE(rt.printer.printer_open);
+  EXPECT_EQ(rt.printer.printer_column, 0);
+  EXPECT_EQ(platform.printer_closes, 1);
+}
+
+}  // namespace
+}  // namespace bonferroni
