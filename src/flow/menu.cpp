@@ -1,0 +1,66 @@
+#include "flow/menu.hpp"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "console/entry.hpp"
+#include "console/print.hpp"
+#include "console/runtime.hpp"
+#include "flow/locations.hpp"
+#include "flow/rounding.hpp"
+
+namespace bonferroni {
+namespace {
+
+struct MenuLine {
+  StatisticKind kind;
+  std::string_view text;
+};
+
+// In menu order; the statistics' lines carry the suffix, the last does not.
+constexpr std::array<MenuLine, 6> kMenuLines{{
+    {StatisticKind::kZ, "1.  Z (standard normal deviate)"},
+    {StatisticKind::kStudentT, "2.  Student's t"},
+    {StatisticKind::kF, "3.  F (variance ratio)"},
+    {StatisticKind::kPearsonR, "4.  Pearson's r (correlation coefficient)"},
+    {StatisticKind::kChiSquared, "5.  Chi-squared"},
+    {StatisticKind::kReturnToMainMenu, "6.  Return to Main Menu."},
+}};
+
+constexpr std::string_view kMenuItemSuffix = " critical values.";
+constexpr std::int16_t kMenuColumn = 10;
+constexpr std::string_view kOptionPrompt = "Which option (1-6)";
+
+}  // namespace
+
+void show_menu(Runtime& rt) {
+  for (const MenuLine& line : kMenuLines) {
+    begin_step(rt, kMenuLocation);
+    std::string text(line.text);
+    if (line.kind != StatisticKind::kReturnToMainMenu) text += kMenuItemSuffix;
+    PrintStatement statement;
+    tab_to(rt, statement, kMenuColumn);
+    print_item(rt, statement, std::string_view(text), true);
+  }
+  begin_step(rt, kMenuLocation);
+  PrintStatement statement;
+  print_item(rt, statement, std::string_view(), true);
+}
+
+StatisticKind ask_option(Runtime& rt) {
+  for (;;) {
+    begin_step(rt, kOptionEntryLocation);
+    const std::vector<EntryValue> answer =
+        prompted_entry(rt, EntryRequest{kOptionPrompt, true, false, {EntryItemKind::kTextItem}});
+    const std::int16_t choice =
+        round_to_short(rt, number_value(rt, std::get<std::string>(answer.front())));
+    if (choice >= static_cast<std::int16_t>(StatisticKind::kZ) &&
+        choice <= static_cast<std::int16_t>(StatisticKind::kReturnToMainMenu)) {
+      return static_cast<StatisticKind>(choice);
+    }
+    beep(rt);
+  }
+}
+
+}  // namespace bonferroni

@@ -1,0 +1,45 @@
+#include "flow/overflow_trap.hpp"
+
+#include <string_view>
+
+#include "console/entry.hpp"
+#include "console/errors.hpp"
+#include "console/print.hpp"
+#include "console/runtime.hpp"
+#include "flow/locations.hpp"
+#include "flow/start_up.hpp"
+#include "math/series.hpp"
+
+namespace bonferroni {
+namespace {
+
+constexpr std::string_view kOverflowMessageStart = "In line";
+constexpr std::string_view kOverflowMessageEnd = "EXP(X) would overflow because ABS(X) > 87.336";
+constexpr std::string_view kResumePrompt = "Press <ENTER> to resume.";
+
+}  // namespace
+
+void handle_run_time_error(Runtime& rt, WorkingValues& values) {
+  begin_step(rt, kErrorHandlerLocation);
+  beep(rt);
+  if (rt.errors.error_number == kOverflowError && rt.errors.error_location == kExpSeriesLocation) {
+    resume_at(rt, [&rt, &values] { report_exp_overflow(rt, values); });
+  }
+  // Raises the pending error again with the trap off: the stop report.
+  trap_off(rt);
+}
+
+void report_exp_overflow(Runtime& rt, WorkingValues& values) {
+  begin_step(rt, kExpOverflowMessageLocation);
+  PrintStatement statement;
+  print_item(rt, statement, std::string_view(), true);
+  begin_step(rt, kExpOverflowMessageLocation);
+  print_item(rt, statement, kOverflowMessageStart, false);
+  print_item(rt, statement, static_cast<std::int32_t>(kExpSeriesLocation), false);
+  print_item(rt, statement, kOverflowMessageEnd, true);
+  begin_step(rt, kResumePauseLocation);
+  line_entry(rt, kResumePrompt, false);
+  start_up(rt, values);
+}
+
+}  // namespace bonferroni
