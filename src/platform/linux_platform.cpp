@@ -1,0 +1,210 @@
+#include "platform/linux_platform.hpp"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+
+namespace bonferroni {
+namespace {
+
+constexpr int kKeyboardFd = STDIN_FILENO;
+// How long the rest of an escape sequence may take to arrive before the bytes
+// so far count as they stand (a lone Esc is the Esc key).
+constexpr long kSequenceWaitNanoseconds = 40'000'000;
+
+// Writes every byte, or gives up when the terminal or file refuses.
+void write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n < 0 && errno != EINTR) {
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+LinuxPlatform::Display::Display() {
+  if (isatty(STDOUT_FILENO)) {
+    fd = STDOUT_FILENO;
+    return;
+  }
+  fd = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  opened = fd >= 0;
+}
+
+LinuxPlatform::Display::~Display() {
+  if (opened) close(fd);
+}
+
+LinuxPlatform::LinuxPlatform()
+    : stdin_console_(isatty(STDIN_FILENO) == 1),
+      stdout_console_(isatty(STDOUT_FILENO) == 1),
+      keyboard_(kKeyboardFd),
+      signals_(CrashRestore{keyboard_.fd(), keyboard_.active(), keyboard_.found(), display_.fd}),
+      decoder_(stdin_console_),
+      tone_(display_.fd) {}
+
+LinuxPlatform::~LinuxPlatform() { restore(); }
+
+TerminalSize LinuxPlatform::terminal_size() const {
+  winsize size{};
+  if (ioctl(display_.fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+    return TerminalSize{};
+  }
+  return TerminalSize{size.ws_row, size.ws_col};
+}
+
+void LinuxPlatform::show(const Page& page, bool whole) {
+  if (display_.fd < 0 || restored_) return;
+  const TerminalSize size = terminal_size();
+  const bool same = shown_ && !whole && size == shown_size_;
+  write_all(display_.fd, render_frame(same ? &*shown_ : nullptr, page, size));
+  shown_ = page;
+  shown_size_ = size;
+}
+
+void LinuxPlatform::present(const Page& page) {
+  act_on_signals();
+  show(page, false);
+}
+
+void LinuxPlatform::redraw() {
+  if (shown_) show(*shown_, true);
+}
+
+void LinuxPlatform::act_on_signals() {
+  const unsigned events =
+      take_signal_events(kRedrawEvent | kStopEvent | kContinueEvent | kTerminateEvent | kHangupEvent);
+  if (events == 0) return;
+  if (events & (kTerminateEvent | kHangupEvent)) {
+    restore();
+    die_by_signal(events & kTerminateEvent ? SIGTERM : SIGHUP);
+  }
+  if (events & kStopEvent) stop_process();
+  // After a stop someone else had the terminal: its settings and what it shows
+  // are not ours any more.
+  if (events & (kStopEvent | kContinueEvent)) keyboard_.take();
+  redraw();
+}
+
+void LinuxPlatform::stop_process() {
+  tone_.off();
+  give_back_display();
+  keyboard_.give_back();
+  raise(SIGSTOP);
+  // Running again: the continue that woke us is acted on here.
+  take_signal_events(kContinueEvent);
+}
+
+void LinuxPlatform::give_back_display() {
+  if (display_.fd < 0) return;
+  write_all(display_.fd, shown_ ? render_exit(*shown_, shown_size_) : std::string(kTerminalResetText));
+}
+
+void LinuxPlatform::bell() {
+  if (display_.fd >= 0 && !restored_) write_all(display_.fd, "\a");
+}
+
+void LinuxPlatform::read_input() {
+  char bytes[256];
+  const ssize_t n = read(kKeyboardFd, bytes, sizeof bytes);
+  if (n > 0) {
+    decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(n)));
+  } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+    input_ended_ = true;
+  }
+}
+
+KeyWait LinuxPlatform::wait_key(Key& key) {
+  for (;;) {
+    if (break_pending()) return KeyWait::kBreak;
+    if (const auto decoded = decoder_.take()) {
+      key = *decoded;
+      return KeyWait::kKey;
+    }
+    if (input_ended_) {
+      if (const auto rest = decoder_.take_incomplete()) {
+        key = *rest;
+        return KeyWait::kKey;
+      }
+      return KeyWait::kEndOfInput;
+    }
+    pollfd input{kKeyboardFd, POLLIN, 0};
+    const timespec sequence_wait{0, kSequenceWaitNanoseconds};
+    const int ready =
+        poll_unless_signalled(&input, 1, decoder_.incomplete() ? &sequence_wait : nullptr);
+    if (ready > 0) {
+      read_input();
+    } else if (ready == 0) {
+      if (const auto rest = decoder_.take_incomplete()) {
+        key = *rest;
+        return KeyWait::kKey;
+      }
+    } else if (errno != EINTR) {
+      input_ended_ = true;
+    }
+  }
+}
+
+void LinuxPlatform::discard_keys() {
+  // Keys from a file or pipe are a script, not typed ahead: nothing is dropped.
+  if (!stdin_console_) return;
+  tcflush(kKeyboardFd, TCIFLUSH);
+  decoder_.clear();
+}
+
+bool LinuxPlatform::break_pending() {
+  act_on_signals();
+  return take_signal_events(kBreakEvent) != 0;
+}
+
+std::chrono::steady_clock::time_point LinuxPlatform::now() { return std::chrono::steady_clock::now(); }
+
+bool LinuxPlatform::pause(std::chrono::microseconds length) {
+  const auto deadline = now() + length;
+  for (;;) {
+    act_on_signals();
+    // The break flag stays set for the statement check that follows.
+    if (signal_event_noted(kBreakEvent)) return false;
+    const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - now());
+    if (left.count() <= 0) return true;
+    const timespec wait{static_cast<time_t>(left.count() / 1'000'000'000),
+                        static_cast<long>(left.count() % 1'000'000'000)};
+    poll_unless_signalled(nullptr, 0, &wait);
+  }
+}
+
+void LinuxPlatform::speaker_on(double hertz) { tone_.on(hertz); }
+
+void LinuxPlatform::speaker_off() { tone_.off(); }
+
+PrinterStatus LinuxPlatform::printer_write(std::uint8_t byte) { return printer_.write(byte); }
+
+void LinuxPlatform::printer_close() { printer_.close(); }
+
+Date LinuxPlatform::today() {
+  const std::time_t seconds = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  return Date{local.tm_mday, local.tm_mon + 1, local.tm_year + 1900};
+}
+
+void LinuxPlatform::write_stdout(std::string_view bytes) { write_all(STDOUT_FILENO, bytes); }
+
+void LinuxPlatform::restore() {
+  if (restored_) return;
+  tone_.off();
+  printer_.close();
+  give_back_display();
+  restored_ = true;
+  keyboard_.give_back();
+  signals_.uninstall();
+}
+
+}  // namespace bonferroni

@@ -1,0 +1,78 @@
+// The machine for real use: the page on a Linux terminal, keys from standard
+// input, signals, the printer and tone devices, the clock and the date.
+#pragma once
+
+#include <optional>
+
+#include "platform/key_decoder.hpp"
+#include "platform/page.hpp"
+#include "platform/platform.hpp"
+#include "platform/printer_device.hpp"
+#include "platform/signals.hpp"
+#include "platform/terminal_display.hpp"
+#include "platform/terminal_mode.hpp"
+#include "platform/tone_device.hpp"
+
+namespace bonferroni {
+
+class LinuxPlatform final : public Platform {
+ public:
+  LinuxPlatform();
+  ~LinuxPlatform() override;
+  LinuxPlatform(const LinuxPlatform&) = delete;
+  LinuxPlatform& operator=(const LinuxPlatform&) = delete;
+
+  void present(const Page& page) override;
+  void bell() override;
+  KeyWait wait_key(Key& key) override;
+  void discard_keys() override;
+  bool break_pending() override;
+  std::chrono::steady_clock::time_point now() override;
+  bool pause(std::chrono::microseconds length) override;
+  void speaker_on(double hertz) override;
+  void speaker_off() override;
+  PrinterStatus printer_write(std::uint8_t byte) override;
+  void printer_close() override;
+  Date today() override;
+  bool stdin_is_console() override { return stdin_console_; }
+  bool stdout_is_console() override { return stdout_console_; }
+  void write_stdout(std::string_view bytes) override;
+  void restore() override;
+
+ private:
+  // The terminal the page is on: standard output, else the controlling
+  // terminal, else none (-1) and the page stays in memory.
+  struct Display {
+    Display();
+    ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+    int fd = -1;
+    bool opened = false;  // /dev/tty, ours to close
+  };
+
+  // Acts on what the signal handlers noted, except the break key.
+  void act_on_signals();
+  void stop_process();
+  // Colours reset and the cursor shown where the page has it.
+  void give_back_display();
+  void redraw();
+  void show(const Page& page, bool whole);
+  TerminalSize terminal_size() const;
+  void read_input();
+
+  bool stdin_console_;
+  bool stdout_console_;
+  Display display_;
+  TerminalMode keyboard_;
+  SignalHandlers signals_;
+  KeyDecoder decoder_;
+  PrinterDevice printer_;
+  ToneDevice tone_;
+  std::optional<Page> shown_;
+  TerminalSize shown_size_;
+  bool input_ended_ = false;
+  bool restored_ = false;
+};
+
+}  // namespace bonferroni

@@ -1,0 +1,60 @@
+// Signals: the handlers only note what arrived in one atomic flag word (the
+// program's one mutable global); the platform acts on the notes when it next
+// looks. Crash signals give the terminal back on the spot and re-raise.
+#pragma once
+
+#include <poll.h>
+#include <signal.h>
+#include <termios.h>
+#include <time.h>
+
+#include <array>
+
+namespace bonferroni {
+
+enum SignalEvent : unsigned {
+  kBreakEvent = 1u << 0,      // SIGINT: the break key
+  kRedrawEvent = 1u << 1,     // SIGWINCH: the terminal changed size
+  kStopEvent = 1u << 2,       // SIGTSTP: stop, giving the terminal back first
+  kContinueEvent = 1u << 3,   // SIGCONT: take the terminal again
+  kTerminateEvent = 1u << 4,  // SIGTERM
+  kHangupEvent = 1u << 5,     // SIGHUP
+};
+
+// Reads and clears the noted events among `mask`.
+unsigned take_signal_events(unsigned mask);
+bool signal_event_noted(unsigned mask);
+
+// What a crash handler needs to give the terminal back: the keyboard settings
+// as found and the terminal the page is on (-1: none).
+struct CrashRestore {
+  int keyboard_fd = -1;
+  bool has_settings = false;
+  termios settings{};
+  int display_fd = -1;
+};
+
+// Installs the handlers; the dispositions found are put back by `uninstall`.
+// One per process: the crash data is fixed by the first.
+class SignalHandlers {
+ public:
+  explicit SignalHandlers(const CrashRestore& crash);
+  ~SignalHandlers() { uninstall(); }
+  SignalHandlers(const SignalHandlers&) = delete;
+  SignalHandlers& operator=(const SignalHandlers&) = delete;
+  void uninstall();
+
+ private:
+  static constexpr std::size_t kHandled = 11;
+  std::array<struct sigaction, kHandled> found_{};
+  bool installed_ = false;
+};
+
+// ppoll that cannot miss a signal: with every noted event it returns -1 with
+// EINTR at once, and a signal arriving while it waits wakes it.
+int poll_unless_signalled(pollfd* fds, nfds_t count, const timespec* timeout);
+
+// Dies of `signal` with its default action; the terminal is given back first.
+[[noreturn]] void die_by_signal(int signal);
+
+}  // namespace bonferroni
