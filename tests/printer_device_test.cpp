@@ -1,0 +1,205 @@
+#include "platform/printer_device.hpp"
+
+#include <gtest/gtest.h>
+#include <linux/lp.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace bonferroni {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_file(const fs::path& path, const std::string& text, fs::perms perms) {
+  std::ofstream(path, std::ios::binary) << text;
+  fs::permissions(path, perms);
+}
+
+constexpr fs::perms kExecutable = fs::perms::owner_all;
+constexpr fs::perms kNotExecutable = fs::perms::owner_read | fs::perms::owner_write;
+
+// A stand-in spooler: each job's standard input is saved as job-N, its
+// arguments and where its standard output went alongside.
+constexpr const char* kFakeSpooler = R"sh(#!/bin/sh
+dir=$(dirname "$0")/..
+n=$(ls "$dir" | grep -c '^job-')
+printf '%s\n' "$@" > "$dir/args-$n"
+out=$(readlink /proc/$$/fd/1)
+echo "$out" > "$dir/stdout-$n"
+echo "request id is printer-1 (1 file(s))"
+cat > "$dir/job-$n"
+)sh";
+
+struct PrinterDeviceTest : ::testing::Test {
+  fs::path dir;
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "printer-device-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+    fs::create_directory(dir / "bin");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  fs::path missing_port() const { return dir / "no-lp0"; }
+  std::string search_path() const { return (dir / "empty").string() + ":" + (dir / "bin").string(); }
+  void install_spooler() const { write_file(dir / "bin" / "lp", kFakeSpooler, kExecutable); }
+
+  static PrinterStatus send(PrinterDevice& device, const std::string& bytes) {
+    for (const char c : bytes) {
+      const PrinterStatus status = device.write(static_cast<std::uint8_t>(c));
+      if (status != PrinterStatus::kOk) return status;
+    }
+    return PrinterStatus::kOk;
+  }
+};
+
+TEST_F(PrinterDeviceTest, ThePortTakesEveryByteRawAndAtOnce) {
+  const fs::path port = dir / "lp0";
+  write_file(port, "", kNotExecutable);
+  PrinterDevice device(PrinterSetup{port.string(), search_path()});
+  const std::string bytes("E/w\n\r\n\0\x07\xC9\xCD\xFF", 11);
+
+  ASSERT_EQ(device.write(static_cast<std::uint8_t>(bytes[0])), PrinterStatus::kOk);
+  EXPECT_EQ(read_file(port), "E");  // unbuffered: on the device before the next byte
+
+  ASSERT_EQ(send(device, bytes.substr(1)), PrinterStatus::kOk);
+  EXPECT_EQ(read_file(port), bytes);
+  device.close();
+  EXPECT_EQ(read_file(port), bytes);
+}
+
+TEST_F(PrinterDeviceTest, APortThatRefusesAWriteWithoutAReportIsUnavailable) {
+  // /dev/full refuses every write and answers no printer status.
+  PrinterDevice device(PrinterSetup{"/dev/full", search_path()});
+  install_spooler();
+  EXPECT_EQ(device.write('x'), PrinterStatus::kUnavailable);
+}
+
+TEST_F(PrinterDeviceTest, WithoutAPortTheBytesGoToTheSpoolerAsOneRawJobOnClose) {
+  install_spooler();
+  PrinterDevice device(PrinterSetup{missing_port().string(), search_path()});
+  const std::string line("For probability .010000\n\r\n\xC9", 27);
+
+  ASSERT_EQ(send(device, line), PrinterStatus::kOk);
+  EXPECT_FALSE(fs::exists(dir / "job-0"));  // nothing handed over before the close
+  device.close();
+
+  EXPECT_EQ(read_file(dir / "job-0"), line);
+  EXPECT_EQ(read_file(dir / "args-0"), "-s\n-o\nraw\n");
+  EXPECT_EQ(read_file(dir / "stdout-0"), "/dev/null\n");
+  EXPECT_FALSE(fs::exists(missing_port()));
+}
+
+TEST_F(PrinterDeviceTest, EachOpeningOfTheChannelIsAJobOfItsOwn) {
+  install_spooler();
+  {
+    PrinterDevice device(PrinterSetup{missing_port().string(), search_path()});
+    ASSERT_EQ(send(device, "first\r\n"), PrinterStatus::kOk);
+    device.close();
+    device.close();  // closing a closed channel sends nothing
+    ASSERT_EQ(send(device, "second\r\n"), PrinterStatus::kOk);
+  }  // the destructor closes, handing over the second job
+
+  EXPECT_EQ(read_file(dir / "job-0"), "first\r\n");
+  EXPECT_EQ(read_file(dir / "job-1"), "second\r\n");
+  EXPECT_FALSE(fs::exists(dir / "job-2"));
+}
+
+TEST_F(PrinterDeviceTest, AChannelClosedWithNothingWrittenStartsNoJob) {
+  install_spooler();
+  {
+    PrinterDevice device(PrinterSetup{missing_port().string(), search_path()});
+    device.close();
+  }
+  EXPECT_FALSE(fs::exists(dir / "job-0"));
+}
+
+TEST_F(PrinterDeviceTest, WithNeitherPortNorSpoolerEveryWriteIsUnavailable) {
+  const struct {
+    const char* name;
+    void (*prepare)(const fs::path& bin);
+  } cases[] = {
+      {"no lp at all", [](const fs::path&) {}},
+      {"lp not executable", [](const fs::path& bin) { write_file(bin / "lp", kFakeSpooler, kNotExecutable); }},
+      {"lp a directory", [](const fs::path& bin) { fs::create_directory(bin / "lp"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir / "bin");
+    fs::create_directory(dir / "bin");
+    c.prepare(dir / "bin");
+    PrinterDevice device(PrinterSetup{missing_port().string(), search_path()});
+    EXPECT_EQ(device.write('a'), PrinterStatus::kUnavailable);
+    EXPECT_EQ(device.write('a'), PrinterStatus::kUnavailable);  // stays closed, tries again
+    device.close();
+  }
+}
+
+TEST_F(PrinterDeviceTest, TheSpoolerFoundLaterIsUsedByTheNextWrite) {
+  PrinterDevice device(PrinterSetup{missing_port().string(), search_path()});
+  EXPECT_EQ(device.write('a'), PrinterStatus::kUnavailable);
+  install_spooler();
+  EXPECT_EQ(device.write('b'), PrinterStatus::kOk);
+  device.close();
+  EXPECT_EQ(read_file(dir / "job-0"), "b");
+}
+
+TEST_F(PrinterDeviceTest, FindOnPathTakesTheFirstExecutableInOrder) {
+  for (const char* sub : {"one", "two", "three"}) fs::create_directory(dir / sub);
+  write_file(dir / "one" / "lp", "", kNotExecutable);
+  write_file(dir / "two" / "lp", "", kExecutable);
+  write_file(dir / "three" / "lp", "", kExecutable);
+  const std::string one = (dir / "one").string();
+  const std::string two = (dir / "two").string();
+  const std::string three = (dir / "three").string();
+
+  EXPECT_EQ(find_on_path("lp", one + ":" + two + ":" + three), two + "/lp");
+  EXPECT_EQ(find_on_path("lp", three + ":" + two), three + "/lp");
+  EXPECT_EQ(find_on_path("lp", one), "");
+  EXPECT_EQ(find_on_path("lp", ""), find_on_path("lp", "."));  // empty entry: current directory
+  EXPECT_EQ(find_on_path("lpr", one + ":" + two), "");
+}
+
+TEST(PrinterPortReport, TheStatusByteNamesTheCondition) {
+  const struct {
+    int status;
+    PrinterStatus expected;
+  } cases[] = {
+      {LP_POUTPA | LP_PSELECD | LP_PERRORP, PrinterStatus::kOutOfPaper},
+      {LP_POUTPA, PrinterStatus::kOutOfPaper},  // paper out outranks off line and error
+      {LP_PERRORP, PrinterStatus::kNotReady},   // not selected: off line
+      {LP_PBUSY | LP_PERRORP, PrinterStatus::kNotReady},
+      {0, PrinterStatus::kNotReady},
+      {LP_PSELECD, PrinterStatus::kFault},  // the error line is active low
+      {LP_PSELECD | LP_PBUSY | LP_PACK, PrinterStatus::kFault},
+      {LP_PSELECD | LP_PERRORP, PrinterStatus::kIoError},
+      {LP_PSELECD | LP_PERRORP | LP_PBUSY, PrinterStatus::kIoError},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status);
+    EXPECT_EQ(status_from_port_report(c.status), c.expected);
+  }
+}
+
+TEST(PrinterPortReport, AnOpenRefusedByThePrinterIsItsConditionOtherwiseThereIsNoPort) {
+  EXPECT_EQ(status_from_open_error(ENOSPC), PrinterStatus::kOutOfPaper);
+  EXPECT_EQ(status_from_open_error(EIO), PrinterStatus::kNotReady);
+  for (const int err : {ENOENT, ENXIO, ENODEV, EACCES, EISDIR}) {
+    SCOPED_TRACE(err);
+    EXPECT_EQ(status_from_open_error(err), std::nullopt);
+  }
+}
+
+}  // namespace
+}  // namespace bonferroni
