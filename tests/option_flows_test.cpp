@@ -32,6 +32,9 @@ struct EndToEndCase {
   std::string printer;
 };
 
+// Test listings name a case by its statistic.
+void PrintTo(const EndToEndCase& c, std::ostream* out) { *out << c.name; }
+
 const EndToEndCase kEndToEndCases[] = {
     {"Z",
      "1\r.05\r1\r",

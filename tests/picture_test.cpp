@@ -7,6 +7,7 @@
 #include "console/picture.hpp"
 #include "console/print.hpp"
 #include "console/runtime.hpp"
+#include "support/raised_error.hpp"
 #include "support/scripted_platform.hpp"
 
 namespace bonferroni {
@@ -20,15 +21,7 @@ struct PictureTest : ::testing::Test {
   Runtime rt{platform};
   PrintStatement screen{Destination::kScreen, std::nullopt};
 
-  struct Raised {};
-  std::int16_t raised = 0;
-  void SetUp() override {
-    trap_on(rt, [this] {
-      raised = rt.errors.error_number;
-      rt.errors.trap = TrapState::kTrapOn;
-      throw Raised{};
-    });
-  }
+  void SetUp() override { testing::trap_errors_as_exceptions(rt); }
 
   // The items in the picture, the statement left open; what row 1 shows up to
   // the cursor.
@@ -44,12 +37,7 @@ struct PictureTest : ::testing::Test {
 
   // The error number an item raises, after the items before it.
   std::int16_t error_of(std::string_view picture, const std::vector<Item>& items) {
-    raised = 0;
-    try {
-      written(picture, items);
-    } catch (const Raised&) {
-    }
-    return raised;
+    return testing::error_raised_by([&] { written(picture, items); });
   }
 };
 

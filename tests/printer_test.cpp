@@ -3,6 +3,7 @@
 #include "console/print.hpp"
 #include "console/printer.hpp"
 #include "console/runtime.hpp"
+#include "support/raised_error.hpp"
 #include "support/scripted_platform.hpp"
 
 namespace bonferroni {
@@ -15,15 +16,7 @@ struct PrinterTest : ::testing::Test {
   Runtime rt{platform};
   PrintStatement printer{Destination::kPrinter, std::nullopt};
 
-  struct Raised {};
-  std::int16_t raised = 0;
-  void SetUp() override {
-    trap_on(rt, [this] {
-      raised = rt.errors.error_number;
-      rt.errors.trap = TrapState::kTrapOn;
-      throw Raised{};
-    });
-  }
+  void SetUp() override { testing::trap_errors_as_exceptions(rt); }
 };
 
 TEST_F(PrinterTest, LinesEndWithCarriageReturnAndLineFeed) {
@@ -64,15 +57,11 @@ TEST_F(PrinterTest, FailuresRaiseTheirErrorsAndKeepWhatWasSent) {
                         Case{PrinterStatus::kIoError, 57}}) {
     ScriptedPlatform local;
     Runtime lrt{local};
-    std::int16_t seen = 0;
-    trap_on(lrt, [&] {
-      seen = lrt.errors.error_number;
-      throw Raised{};
-    });
+    testing::trap_errors_as_exceptions(lrt);
     local.fail_printer(c.status, 2);
     PrintStatement st{Destination::kPrinter, std::nullopt};
-    EXPECT_THROW(print_item(lrt, st, std::string_view("abcd"), true), Raised);
-    EXPECT_EQ(seen, c.error);
+    EXPECT_EQ(testing::error_raised_by([&] { print_item(lrt, st, std::string_view("abcd"), true); }),
+              c.error);
     EXPECT_EQ(local.printer_bytes, "ab");
   }
 }

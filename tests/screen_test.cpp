@@ -2,6 +2,7 @@
 
 #include "console/print.hpp"
 #include "console/runtime.hpp"
+#include "support/raised_error.hpp"
 #include "support/scripted_platform.hpp"
 
 namespace bonferroni {
@@ -15,16 +16,7 @@ struct ScreenTest : ::testing::Test {
   Runtime rt{platform};
   Console& console = rt.console;
 
-  // Errors end in the handler, which records them and leaves the test's frame.
-  struct Raised {};
-  std::int16_t raised = 0;
-  void SetUp() override {
-    trap_on(rt, [this] {
-      raised = rt.errors.error_number;
-      rt.errors.trap = TrapState::kTrapOn;
-      throw Raised{};
-    });
-  }
+  void SetUp() override { testing::trap_errors_as_exceptions(rt); }
 };
 
 TEST_F(ScreenTest, EightyCharactersLeaveThePendingWrapAndOneLineEnd) {
@@ -102,9 +94,8 @@ TEST_F(ScreenTest, LocateFormsAndRefusals) {
   };
   for (const Case& c : {Case{25, 1, {}}, Case{0, 1, {}}, Case{{}, 0, {}}, Case{{}, 81, {}},
                         Case{{}, {}, 2}}) {
-    raised = 0;
-    EXPECT_THROW(locate(rt, c.row, c.column, c.visible), Raised);
-    EXPECT_EQ(raised, kIllegalFunctionCall);
+    EXPECT_EQ(testing::error_raised_by([&] { locate(rt, c.row, c.column, c.visible); }),
+              kIllegalFunctionCall);
     EXPECT_EQ(console.cursor_row, 4);
     EXPECT_EQ(console.cursor_column, 1);
   }
@@ -166,8 +157,7 @@ TEST_F(ScreenTest, TabRule) {
 TEST_F(ScreenTest, SpaceTextAndNegativeCount) {
   EXPECT_EQ(space_text(rt, 0), "");
   EXPECT_EQ(space_text(rt, 3), "   ");
-  EXPECT_THROW(space_text(rt, -1), Raised);
-  EXPECT_EQ(raised, kIllegalFunctionCall);
+  EXPECT_EQ(testing::error_raised_by([&] { space_text(rt, -1); }), kIllegalFunctionCall);
 }
 
 TEST_F(ScreenTest, ClearAndKeyLineUseTheCurrentAttribute) {

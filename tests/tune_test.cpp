@@ -5,6 +5,7 @@
 #include "console/errors.hpp"
 #include "console/runtime.hpp"
 #include "console/tune.hpp"
+#include "support/raised_error.hpp"
 #include "support/scripted_platform.hpp"
 
 namespace bonferroni {
@@ -22,15 +23,7 @@ struct TuneTest : ::testing::Test {
   ScriptedPlatform platform;
   Runtime rt{platform};
 
-  struct Raised {};
-  std::int16_t raised = 0;
-  void SetUp() override {
-    trap_on(rt, [this] {
-      raised = rt.errors.error_number;
-      rt.errors.trap = TrapState::kTrapOn;
-      throw Raised{};
-    });
-  }
+  void SetUp() override { testing::trap_errors_as_exceptions(rt); }
 };
 
 struct ExpectedStep {
@@ -152,10 +145,9 @@ TEST_F(TuneTest, RefusedTextsRaiseIllegalFunctionCall) {
   for (std::string_view text : {"X", "O7", "O", "L0", "L65", "P", "P65", "C65", "C-", "F-",
                                 "B#", "E+", "MN", "N12", "T31", ">C"}) {
     SCOPED_TRACE(text);
-    raised = 0;
     MusicSettings settings;
-    EXPECT_THROW(read_music(rt, settings, text), Raised);
-    EXPECT_EQ(raised, kIllegalFunctionCall);
+    EXPECT_EQ(testing::error_raised_by([&] { read_music(rt, settings, text); }),
+              kIllegalFunctionCall);
   }
 }
 
