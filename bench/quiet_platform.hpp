@@ -1,0 +1,29 @@
+// A platform that shows, sounds and prints nothing, so a benchmark measures the
+// program's own work: the page is written as always, only never displayed.
+#pragma once
+
+#include "platform/platform.hpp"
+
+namespace bonferroni::bench {
+
+class QuietPlatform : public Platform {
+ public:
+  void present(const Page&) override {}
+  void bell() override {}
+  KeyWait wait_key(Key&) override { return KeyWait::kEndOfInput; }
+  void discard_keys() override {}
+  bool break_pending() override { return false; }
+  std::chrono::steady_clock::time_point now() override { return std::chrono::steady_clock::now(); }
+  bool pause(std::chrono::microseconds) override { return true; }
+  void speaker_on(double) override {}
+  void speaker_off() override {}
+  PrinterStatus printer_write(std::uint8_t) override { return PrinterStatus::kOk; }
+  void printer_close() override {}
+  Date today() override { return {}; }
+  bool stdin_is_console() override { return true; }
+  bool stdout_is_console() override { return true; }
+  void write_stdout(std::string_view) override {}
+  void restore() override {}
+};
+
+}  // namespace bonferroni::bench

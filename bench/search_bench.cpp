@@ -1,0 +1,66 @@
+// The longest search of ordinary use, t with 32767 df at p = 0.05 (33 passes of
+// some 300,000 terms), against its floor: the same series sums with one 16-digit
+// number text per term and nothing else. The difference is what the progress
+// display costs on top of the arithmetic and the number text it must show.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "quiet_platform.hpp"
+#include "console/number_text.hpp"
+#include "console/runtime.hpp"
+#include "math/f_statistic.hpp"
+#include "math/halving_search.hpp"
+
+namespace bonferroni::bench {
+namespace {
+
+constexpr double kTopDf = 1;
+constexpr double kBottomDf = 32767;
+constexpr double kRate = 0.05;
+
+void BM_CriticalF(benchmark::State& state) {
+  QuietPlatform platform;
+  Runtime rt(platform);
+  for (auto _ : state) benchmark::DoNotOptimize(find_critical_f(rt, kTopDf, kBottomDf, kRate));
+}
+
+// The F values the search evaluates, in order, the preparation's first.
+std::vector<double> evaluated_values() {
+  QuietPlatform platform;
+  Runtime rt(platform);
+  const FSearchStart set_up = f_search_start(rt, kTopDf, kBottomDf, kRate);
+  std::vector<double> values{set_up.start};
+  halving_search(
+      rt, set_up.start,
+      [&](double f) {
+        values.push_back(f);
+        return f_tail_evaluate(rt, set_up.preparation, f);
+      },
+      kRate, 101);  // the pass location of the F search
+  return values;
+}
+
+void BM_SeriesFloor(benchmark::State& state) {
+  const std::vector<double> values = evaluated_values();
+  // Every evaluation has F >= 1: a = top_df / 2, b = bottom_df / 2.
+  const double a = kTopDf / 2;
+  const double b = kBottomDf / 2;
+  const double s = a + b;
+  for (auto _ : state) {
+    for (const double f : values) {
+      const double x = b / (a * f + b);
+      benchmark::DoNotOptimize(f_series_sum(s, b, x, [](double sum) {
+        const NumberText text = plain_number_text(sum);
+        benchmark::DoNotOptimize(text);
+      }));
+    }
+  }
+}
+
+BENCHMARK(BM_CriticalF)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeriesFloor)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace bonferroni::bench
+BENCHMARK_MAIN();

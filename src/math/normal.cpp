@@ -1,0 +1,29 @@
+#include "math/normal.hpp"
+
+#include "console/runtime.hpp"
+#include "math/checked.hpp"
+#include "math/halving_search.hpp"
+#include "math/series.hpp"
+
+namespace bonferroni {
+
+double normal_two_tail(Runtime& rt, double z) {
+  begin_step(rt, 50);
+  const auto [factor, b1, b2, b3, b4, b5] = kNormalTailCoefficients;
+  const double t = checked_divide(rt, 1, factor * z + 1);
+  const double x = (-z) * z / 2;
+  const double e = series_exp(rt, x);
+  rt.location = 50;
+  return (kTwoOverRootTwoPi * e * t) * ((((b5 * t + b4) * t + b3) * t + b2) * t + b1);
+}
+
+Counted find_critical_z_counted(Runtime& rt, double p) {
+  begin_step(rt, 90);
+  const double start = series_log(rt, checked_divide(rt, 1, p));
+  return halving_search(
+      rt, start, [&rt](double z) { return normal_two_tail(rt, z); }, p, 91);
+}
+
+double find_critical_z(Runtime& rt, double p) { return find_critical_z_counted(rt, p).value; }
+
+}  // namespace bonferroni

@@ -1,0 +1,19 @@
+#include "math/refined_sqrt.hpp"
+
+#include <cmath>
+
+#include "console/runtime.hpp"
+#include "math/checked.hpp"
+
+namespace bonferroni {
+
+double refined_sqrt(Runtime& rt, double x) {
+  begin_step(rt, 40);
+  if (x < 0) raise_error(rt, kOverflowError);
+  double s = std::sqrt(x);
+  s = (checked_divide(rt, x, s) + s) / 2;
+  s = (checked_divide(rt, x, s) + s) / 2;
+  return checked(rt, s);
+}
+
+}  // namespace bonferroni

@@ -1,0 +1,169 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "math/f_statistic.hpp"
+#include "math/refined_sqrt.hpp"
+#include "math/series.hpp"
+#include "support/math_fixture.hpp"
+
+namespace bonferroni::testing {
+namespace {
+
+class MathF : public MathTest {};
+
+struct SearchCase {
+  const char* name;
+  double top_df;
+  double bottom_df;
+  double p;
+  const char* f;
+  const char* t;  // refined root of F, for one top df; nullptr: not given
+  int passes;     // 0: not given
+};
+
+const SearchCase kFCases[] = {
+    {"t 10 df", 1, 10, 0.05, "4.9645995", "2.2281381", 28},
+    {"F 3 and 12", 3, 12, 0.05, "3.4902937", nullptr, 27},
+    {"t 20 df (for r)", 1, 20, 0.05, "4.3512396", nullptr, 0},
+    {"t 10 df, 5 comparisons", 1, 10, 0.01, nullptr, "3.1692704", 0},
+    {"F 3 and 12, 5 comparisons", 3, 12, 0.01, "5.9525493", nullptr, 0},
+    {"t 10 df, 10 comparisons", 1, 10, 0.005, nullptr, "3.5814033", 0},
+    {"F 3 and 12, 10 comparisons", 3, 12, 0.005, "7.2257646", nullptr, 0},
+    {"t 1 df climbs from far below", 1, 1, 0.05, "161.44774", "12.706209", 67},
+    {"t 100 df below F = 1", 1, 100, 0.9, "0.015871195", "0.12598093", 37},
+    {"F 4900 and 4900", 4900, 4900, 0.05, "1.0481224", nullptr, 0},
+};
+
+TEST_F(MathF, CriticalValues) {
+  for (const SearchCase& c : kFCases) {
+    SCOPED_TRACE(c.name);
+    const long lines_before = lines_ended();
+    const Counted f = find_critical_f_counted(rt, c.top_df, c.bottom_df, c.p);
+    if (c.f != nullptr) {
+      EXPECT_TRUE(MatchesDigits(c.f, f.value));
+    }
+    if (c.t != nullptr) {
+      EXPECT_TRUE(MatchesDigits(c.t, refined_sqrt(rt, f.value)));
+    }
+    if (c.passes != 0) {
+      EXPECT_EQ(f.count, c.passes);
+    }
+    // The start value is evaluated twice: once by the preparation.
+    EXPECT_EQ(lines_ended() - lines_before, f.count + 1);
+  }
+}
+
+TEST_F(MathF, CriticalR) {
+  const struct {
+    double p;
+    const char* r;
+  } cases[] = {{0.05, "0.42271335"}, {0.01, "0.53679985"}, {0.005, "0.57626772"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.p);
+    EXPECT_TRUE(MatchesDigits(c.r, find_critical_r(rt, 20, c.p)));
+  }
+}
+
+// A step too small to move the value ends the search where it stands.
+const SearchCase kStandstillCases[] = {
+    {"t 1 df at 0.5", 1, 1, 0.5, "1", nullptr, 0},
+    {"F 7 and 7 at 0.5", 7, 7, 0.5, "1", nullptr, 0},
+};
+
+TEST_F(MathF, SearchStopsWhenTheStepNoLongerMovesTheValue) {
+  for (const SearchCase& c : kStandstillCases) {
+    SCOPED_TRACE(c.name);
+    const Counted f = find_critical_f_counted(rt, c.top_df, c.bottom_df, c.p);
+    EXPECT_EQ(f.value, 1);
+    EXPECT_GE(f.count, 73);
+    EXPECT_LE(f.count, 82);
+  }
+}
+
+TEST_F(MathF, LongClimbDoublesItsStep) {
+  const Counted f = find_critical_f_counted(rt, 1, 1, 0.05 / 5000);
+  EXPECT_TRUE(MatchesDigits("63662", refined_sqrt(rt, f.value)));
+  EXPECT_GE(f.count, 1000);
+  EXPECT_LE(f.count, 1100);
+}
+
+TEST_F(MathF, TailAtGivenRatios) {
+  const struct {
+    double top_df, bottom_df, f;
+    const char* expected;
+  } cases[] = {
+      {2, 2, 1, "0.49999977"}, {2, 2, 3, "0.24999988"}, {3, 12, 3.4903, "0.049999784"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.f);
+    const PreparedFTail tail = f_tail_prepare(rt, c.top_df, c.bottom_df, c.f);
+    EXPECT_TRUE(MatchesDigits(c.expected, tail.probability));
+    ASSERT_TRUE(tail.preparation.has_value());
+    EXPECT_EQ(f_tail_evaluate(rt, *tail.preparation, c.f), tail.probability);
+  }
+}
+
+TEST_F(MathF, PreparationIsIndependentOfTheOrientation) {
+  // Prepared below F = 1, evaluated above it, and the other way round.
+  const PreparedFTail low = f_tail_prepare(rt, 3, 12, 0.5);
+  const PreparedFTail high = f_tail_prepare(rt, 3, 12, 3.4903);
+  ASSERT_TRUE(low.preparation && high.preparation);
+  EXPECT_EQ(f_tail_evaluate(rt, *low.preparation, 3.4903), high.probability);
+  EXPECT_EQ(f_tail_evaluate(rt, *high.preparation, 0.5), low.probability);
+}
+
+TEST_F(MathF, NoPreparationWithoutAPositiveProduct) {
+  const PreparedFTail tail = f_tail_prepare(rt, 3, 12, 0);
+  EXPECT_EQ(tail.probability, 1);
+  EXPECT_FALSE(tail.preparation.has_value());
+  EXPECT_EQ(row_trimmed(rt.console.page, 1), "");
+  EXPECT_EQ(lines_ended(), 0);
+}
+
+TEST_F(MathF, EveryEvaluationLeavesOneExpLine) {
+  rt.console.place_cursor(3, 1);
+  f_tail_prepare(rt, 2, 2, 3);
+  // The SUM and LOG texts before it were each overwritten from column 1.
+  const std::string row = row_trimmed(rt.console.page, 3);
+  EXPECT_EQ(row.substr(0, 5), "EXP  ");
+  EXPECT_EQ(row.find_first_of("SL"), std::string::npos) << row;
+  EXPECT_EQ(rt.console.cursor_row, 4);
+  EXPECT_EQ(row_trimmed(rt.console.page, 4), "");
+}
+
+TEST_F(MathF, LargeDegreesOfFreedomOverflowAtTheFirstEvaluation) {
+  try {
+    find_critical_f(rt, 5000, 5000, 0.05);
+    ADD_FAILURE() << "no error";
+  } catch (const RaisedError& e) {
+    EXPECT_EQ(e.number, kOverflowError);
+    EXPECT_EQ(e.location, kExpSeriesLocation);
+  }
+  EXPECT_EQ(lines_ended(), 0);
+}
+
+TEST_F(MathF, RateFailuresAtTheSearchSetUp) {
+  const struct {
+    double p;
+    std::int16_t number;
+  } cases[] = {{0, kDivisionByZero}, {1e-310, kOverflowError}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.p);
+    try {
+      find_critical_f(rt, 3, 12, c.p);
+      ADD_FAILURE() << "no error";
+    } catch (const RaisedError& e) {
+      EXPECT_EQ(e.number, c.number);
+      EXPECT_EQ(e.location, 100u);
+    }
+  }
+}
+
+TEST_F(MathF, LargeBottomDf_Slow) {
+  const Counted f = find_critical_f_counted(rt, 1, 32767, 0.05);
+  EXPECT_TRUE(MatchesDigits("1.9600359", refined_sqrt(rt, f.value)));
+  EXPECT_EQ(f.count, 33);
+}
+
+}  // namespace
+}  // namespace bonferroni::testing

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "console/number_text.hpp"
+#include "math/log_gamma.hpp"
+#include "math/refined_sqrt.hpp"
+#include "support/math_fixture.hpp"
+
+namespace bonferroni::testing {
+namespace {
+
+class MathLogGamma : public MathTest {};
+
+struct DigitsCase {
+  const char* name;
+  double x;
+  const char* expected;
+};
+
+const DigitsCase kLogGammaCases[] = {
+    {"1 shows the constant's offset", 1, "4.6157694e-7"},
+    {"2 the same", 2, "4.6157694e-7"},
+    {"0.5", 0.5, "0.57236540"},
+    {"6", 6, "4.7874922"},
+    {"13 is raised to 14", 13, "19.987215"},
+    {"13.5 directly", 13.5, "21.260077"},
+    {"100", 100, "359.13421"},
+    {"1e6 with the decade error", 1e6, "12815504.56918"},
+};
+
+TEST_F(MathLogGamma, Examples) {
+  for (const DigitsCase& c : kLogGammaCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(MatchesDigits(c.expected, log_gamma(rt, c.x)));
+  }
+}
+
+TEST_F(MathLogGamma, LeavesItsRowBlank) {
+  log_gamma(rt, 6);
+  EXPECT_EQ(row_trimmed(rt.console.page, 1), "");
+  EXPECT_EQ(rt.console.cursor_row, 1);
+  EXPECT_EQ(rt.console.cursor_column, 1);
+}
+
+TEST_F(MathLogGamma, RefinedRoots) {
+  // The program's 16-digit text, which gives 1.41421356237310 at 15 digits.
+  EXPECT_EQ(plain_number_text(refined_sqrt(rt, 2)).view(), " 1.414213562373095");
+  EXPECT_EQ(refined_sqrt(rt, 1e6), 1000);
+  EXPECT_EQ(refined_sqrt(rt, 2.5e-5), 0.005);
+}
+
+struct FailureCase {
+  const char* name;
+  bool root;
+  double x;
+  std::uint32_t location;
+};
+
+const FailureCase kFailureCases[] = {
+    {"root of 0 divides 0 by 0", true, 0, 40},
+    {"root of a negative", true, -4, 40},
+    {"log-gamma of 0 takes the log of 0", false, 0, 11},
+    {"log-gamma past the double range", false, 1e306, 32},
+};
+
+TEST_F(MathLogGamma, FailuresOverflowAtTheirStep) {
+  for (const FailureCase& c : kFailureCases) {
+    SCOPED_TRACE(c.name);
+    try {
+      c.root ? refined_sqrt(rt, c.x) : log_gamma(rt, c.x);
+      ADD_FAILURE() << "no error";
+    } catch (const RaisedError& e) {
+      EXPECT_EQ(e.number, kOverflowError);
+      EXPECT_EQ(e.location, c.location);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace bonferroni::testing

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "math/normal.hpp"
+#include "math/series.hpp"
+#include "support/math_fixture.hpp"
+
+namespace bonferroni::testing {
+namespace {
+
+class MathNormal : public MathTest {};
+
+struct SearchCase {
+  const char* name;
+  double p;
+  const char* expected;
+  int passes;  // 0: not given
+};
+
+const SearchCase kZCases[] = {
+    {"0.05", 0.05, "1.9599626", 33},
+    {"0.01", 0.01, "2.5758317", 29},
+    {"0.005", 0.005, "2.8070406", 28},
+    {"0.9", 0.9, "0.12566142", 0},
+    {"0.999999 grows from a tiny start", 0.999999, "1.2500006e-6", 4},
+};
+
+TEST_F(MathNormal, CriticalValues) {
+  for (const SearchCase& c : kZCases) {
+    SCOPED_TRACE(c.name);
+    const long lines_before = lines_ended();
+    const Counted z = find_critical_z_counted(rt, c.p);
+    EXPECT_TRUE(MatchesDigits(c.expected, z.value));
+    if (c.passes != 0) {
+      EXPECT_EQ(z.count, c.passes);
+    }
+    // One EXP line per pass: the trail of the search.
+    EXPECT_EQ(lines_ended() - lines_before, z.count);
+    EXPECT_EQ(find_critical_z(rt, c.p), z.value);
+  }
+}
+
+TEST_F(MathNormal, SmallRatesAreMetRelativeToTheRate) {
+  // Near the exact 6.1094, 5.3267 and 5.1993; the tail's approximation moves them.
+  const struct {
+    double p;
+    double about;
+  } cases[] = {{1e-9, 6.110}, {1e-7, 5.327}, {2e-7, 5.199}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.p);
+    EXPECT_NEAR(find_critical_z(rt, c.p), c.about, 1e-3);
+  }
+}
+
+TEST_F(MathNormal, TwoTail) {
+  EXPECT_EQ(normal_two_tail(rt, 0), 1.0000000480767057);
+  EXPECT_TRUE(MatchesDigits("0.31731053", normal_two_tail(rt, 1)));
+  EXPECT_TRUE(MatchesDigits("0.049999861", normal_two_tail(rt, 1.959964)));
+}
+
+struct FailureCase {
+  const char* name;
+  double p;
+  std::int16_t number;
+  std::uint32_t location;
+};
+
+const FailureCase kFailureCases[] = {
+    {"a tiny rate overflows the first exponential", 1e-20, kOverflowError, kExpSeriesLocation},
+    {"a rate of 0", 0, kDivisionByZero, 90},
+    {"1 / p past the double range", 1e-310, kOverflowError, 90},
+};
+
+TEST_F(MathNormal, Failures) {
+  for (const FailureCase& c : kFailureCases) {
+    SCOPED_TRACE(c.name);
+    try {
+      find_critical_z(rt, c.p);
+      ADD_FAILURE() << "no error";
+    } catch (const RaisedError& e) {
+      EXPECT_EQ(e.number, c.number);
+      EXPECT_EQ(e.location, c.location);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace bonferroni::testing

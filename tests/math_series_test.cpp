@@ -1,0 +1,132 @@
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "math/progress.hpp"
+#include "math/series.hpp"
+#include "support/math_fixture.hpp"
+
+namespace bonferroni::testing {
+namespace {
+
+class MathSeries : public MathTest {};
+
+struct SeriesCase {
+  const char* name;
+  bool exponential;
+  double x;
+  double expected;  // to the last bit
+  int terms;        // 0: not given
+};
+
+const SeriesCase kSeriesCases[] = {
+    {"log 1", false, 1, 0, 1},
+    {"log 10 is the constant", false, 10, kLn10, 0},
+    {"log 0.1 multiplied once", false, 0.1, -kLn10, 0},
+    {"log 2 one unit below ln 2", false, 2, 0.6931471805599451, 16},
+    {"log 1e300 carries the decade error", false, 1e300, 690.7755278999969, 0},
+    {"log 1e-300", false, 1e-300, -690.7755278999969, 0},
+    {"exp 0", true, 0, 1, 1},
+    {"exp 1", true, 1, 2.7182818284590455, 18},
+    {"exp -1 by the reciprocal", true, -1, 0.3678794411714423, 18},
+};
+
+TEST_F(MathSeries, ExamplesToTheLastBit) {
+  for (const SeriesCase& c : kSeriesCases) {
+    SCOPED_TRACE(c.name);
+    const Counted result = c.exponential ? series_exp_counted(rt, c.x) : series_log_counted(rt, c.x);
+    EXPECT_EQ(result.value, c.expected);
+    if (c.terms != 0) {
+      EXPECT_EQ(result.count, c.terms);
+    }
+  }
+}
+
+TEST_F(MathSeries, ArgumentAtTheLowerBoundIsNotMultiplied) {
+  // Taken as it is, 0.1000000015 needs a long series; multiplied by 10 it
+  // would be next to 1 and need two terms.
+  const Counted result = series_log_counted(rt, kLogLowerBound);
+  EXPECT_GT(result.count, 50);
+  EXPECT_NEAR(result.value, -2.302585078, 1e-9);
+}
+
+TEST_F(MathSeries, ExpNearTheTopOfTheDoubleRange) {
+  EXPECT_TRUE(MatchesDigits("1.79641e308", series_exp(rt, 709.782)));
+}
+
+TEST_F(MathSeries, ExpPastTheDoubleRangeOverflowsInItsLoop) {
+  for (const double x : {709.783, -709.79}) {
+    SCOPED_TRACE(x);
+    try {
+      series_exp(rt, x);
+      ADD_FAILURE() << "no error";
+    } catch (const RaisedError& e) {
+      EXPECT_EQ(e.number, kOverflowError);
+      EXPECT_EQ(e.location, kExpSeriesLocation);
+    }
+    // The last EXP text stands, finite, with the cursor at column 1 of its row.
+    const std::string row = row_text(rt.console.page, rt.console.cursor_row);
+    EXPECT_EQ(row.substr(0, 5), "EXP  ");
+    EXPECT_NE(row.find("D+30"), std::string::npos) << row;
+    EXPECT_EQ(rt.console.cursor_column, 1);
+    rt.console.clear_screen();
+  }
+}
+
+TEST_F(MathSeries, LogOfNonPositiveOverflowsAtItsScaling) {
+  for (const double x : {0.0, -1.0}) {
+    SCOPED_TRACE(x);
+    try {
+      series_log(rt, x);
+      ADD_FAILURE() << "no error";
+    } catch (const RaisedError& e) {
+      EXPECT_EQ(e.number, kOverflowError);
+      EXPECT_EQ(e.location, 11u);
+    }
+  }
+}
+
+TEST_F(MathSeries, ExpLeavesItsLastTextAndEndsTheLine) {
+  rt.console.place_cursor(5, 1);
+  series_exp(rt, 1);
+  EXPECT_EQ(row_trimmed(rt.console.page, 5), "EXP  2.718281828459046");
+  EXPECT_EQ(rt.console.cursor_row, 6);
+  EXPECT_EQ(rt.console.cursor_column, 1);
+}
+
+TEST_F(MathSeries, ExpOfANegativeArgumentShowsTheSumForItsMagnitude) {
+  series_exp(rt, -1);
+  EXPECT_EQ(row_trimmed(rt.console.page, 1), "EXP  2.718281828459046");
+}
+
+TEST_F(MathSeries, LogBlanksItsRowAndStaysOnIt) {
+  rt.console.place_cursor(7, 1);
+  rt.console.write_text("SUM  1.5");
+  rt.console.place_cursor(7, 1);
+  series_log(rt, 2);
+  EXPECT_EQ(row_trimmed(rt.console.page, 7), "");
+  EXPECT_EQ(rt.console.cursor_row, 7);
+  EXPECT_EQ(rt.console.cursor_column, 1);
+}
+
+TEST_F(MathSeries, ExpOnTheLastRowScrolls) {
+  rt.console.place_cursor(24, 1);
+  series_exp(rt, 1);
+  EXPECT_EQ(row_trimmed(rt.console.page, 23), "EXP  2.718281828459046");
+  EXPECT_EQ(rt.console.cursor_row, 24);
+  EXPECT_EQ(rt.console.scroll_count, 1u);
+}
+
+TEST_F(MathSeries, ProgressTextsOverwriteFromColumnOne) {
+  show_progress(rt, kSumLabel, 123.25);
+  show_progress(rt, kSumLabel, 2);
+  EXPECT_EQ(row_text(rt.console.page, 1).substr(0, 12), "SUM  2 3.25 ");
+  EXPECT_EQ(rt.console.cursor_column, 1);
+  erase_progress(rt);
+  EXPECT_EQ(row_trimmed(rt.console.page, 1), "");
+  EXPECT_EQ(rt.console.cursor_column, 1);
+}
+
+}  // namespace
+}  // namespace bonferroni::testing
