@@ -128,5 +128,16 @@ TEST_F(MathSeries, ProgressTextsOverwriteFromColumnOne) {
   EXPECT_EQ(rt.console.cursor_column, 1);
 }
 
+TEST_F(MathSeries, ProgressNearTheRightEdgeFollowsThePrintList) {
+  // The number does not fit after the label: it starts a new line, and the
+  // cursor then goes to column 1 of that line.
+  rt.console.place_cursor(3, 70);
+  show_progress(rt, kExpLabel, 2.718281828459045);
+  EXPECT_EQ(row_trimmed(rt.console.page, 3), std::string(69, ' ') + "EXP");
+  EXPECT_EQ(row_trimmed(rt.console.page, 4), " 2.718281828459045");
+  EXPECT_EQ(rt.console.cursor_row, 4);
+  EXPECT_EQ(rt.console.cursor_column, 1);
+}
+
 }  // namespace
 }  // namespace bonferroni::testing

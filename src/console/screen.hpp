@@ -45,6 +45,13 @@ class Console {
   void write_char(std::uint8_t c);
   // The bytes of `text`, each as write_char; the fast path of progress lines.
   void write_text(std::string_view text);
+  // Printable bytes that fit the rest of the row, straight into the cells.
+  void put_row_text(std::string_view text) {
+    Cell* cell = &page.at(cursor_row, cursor_column);
+    for (char c : text) *cell++ = Cell{static_cast<std::uint8_t>(c), attribute};
+    cursor_column += static_cast<int>(text.size());
+    refresh_soon();
+  }
   void end_line();
   int current_column() const { return cursor_column == kPendingWrapColumn ? 1 : cursor_column; }
 
