@@ -170,6 +170,18 @@ TEST_F(ErrorsTest, RedirectedOutputGetsTheReportAndNoPause) {
   EXPECT_EQ(platform.keys_left(), 1u);
 }
 
+TEST_F(ErrorsTest, RedirectedOutputGetsTheBreakTextAloneAndNoPause) {
+  platform.stdout_console = false;
+  rt.console.write_text("prompt? ");
+  platform.break_after_checks(1);
+  platform.type("k");
+  run([&] { statement_check(rt); });
+  // The line ends after it belong to the key pause, which a file does not get.
+  EXPECT_EQ(platform.stdout_bytes, kBreakText);
+  EXPECT_EQ(row_trimmed(rt.console.page, 1), "prompt?");
+  EXPECT_EQ(platform.restores, 1);
+}
+
 TEST_F(ErrorsTest, TheEndClosesThePrinterAndSwitchesTheSpeakerOff) {
   platform.speaker_on(440);
   run([&] { end_program(rt); });

@@ -98,6 +98,47 @@ TEST_P(EndToEndTest, ReportOnScreenAndPrinterThenBackToTheMenu) {
 INSTANTIATE_TEST_SUITE_P(EachStatistic, EndToEndTest, ::testing::ValuesIn(kEndToEndCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// One run through every statistic in turn: nothing one flow leaves behind
+// (plan, df, tune settings, printer state) may change the next one's report.
+TEST(OptionFlowTest, OneSessionThroughEveryStatisticPrintsEachReportInTurn) {
+  ProgramRun run;
+  run.platform.type("\r");
+  std::string printer;
+  for (const EndToEndCase& c : kEndToEndCases) {
+    run.platform.type(c.answers);
+    run.platform.type("y\r\r");
+    printer += c.printer;
+  }
+  run.platform.type("6\r");
+  run.run();
+  EXPECT_TRUE(run.returned);
+  EXPECT_EQ(run.platform.bells, 0);
+  EXPECT_EQ(run.platform.keys_left(), 0u);
+  EXPECT_EQ(run.platform.printer_bytes, printer);
+  EXPECT_EQ(run.platform.printer_closes, 1);
+
+  std::vector<std::vector<std::string>> screens;
+  bool at_question = false;
+  for (const Page& shown : run.platform.pages_at_keys) {
+    const bool now = find_row(shown, kPrintoutQuestion) != 0;
+    if (now && !at_question) screens.push_back(report_rows(shown));
+    at_question = now;
+  }
+  ASSERT_EQ(screens.size(), std::size(kEndToEndCases));
+  for (std::size_t i = 0; i < screens.size(); ++i) {
+    EXPECT_EQ(screens[i], kEndToEndCases[i].screen) << kEndToEndCases[i].name;
+  }
+
+  // Every tune sounds the same as the first.
+  const std::size_t per_tune = run.platform.tones.size() / screens.size();
+  ASSERT_EQ(run.platform.tones.size(), per_tune * screens.size());
+  for (std::size_t i = per_tune; i < run.platform.tones.size(); ++i) {
+    EXPECT_EQ(run.platform.tones[i].hertz, run.platform.tones[i % per_tune].hertz) << i;
+  }
+  EXPECT_EQ(row_trimmed(run.page(), 4), "         1.  Z (standard normal deviate) critical values.");
+  EXPECT_EQ(row_trimmed(run.page(), 11), "Which option (1-6)? 6");
+}
+
 TEST(OptionFlowTest, NoPrintoutSendsNothingToThePrinter) {
   ProgramRun run;
   run.platform.type("\r2\r10\r.05\r5\rn\r6\r");

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "console/print.hpp"
 #include "console/printer.hpp"
 #include "console/runtime.hpp"
@@ -28,6 +31,29 @@ TEST_F(PrinterTest, LinesEndWithCarriageReturnAndLineFeed) {
 TEST_F(PrinterTest, ALineFeedInsideALineIsOneByteAndKeepsTheColumn) {
   print_item(rt, printer, std::string_view("result\n"), true);
   EXPECT_EQ(platform.printer_bytes, "result\n\r\n");
+}
+
+TEST_F(PrinterTest, OnlyTheLineEndsCarriageReturnSwallowsTheNextLineFeed) {
+  struct Case {
+    std::vector<std::string> statements;  // each ends its statement
+    std::string bytes;
+  };
+  const std::string full(80, 'p');
+  const Case cases[] = {
+      // A line feed that opens the next statement is not sent again.
+      {{"x", "\ny"}, "x\r\ny\r\n"},
+      // A carriage return of the text itself, or of the 80-character wrap, is
+      // followed by its own line feed and leaves the next one to be sent.
+      {{"a\r\nb"}, "a\r\n\nb\r\n"},
+      {{full + "\n"}, full + "\r\n\n\r\n"},
+  };
+  for (const Case& c : cases) {
+    ScriptedPlatform local;
+    Runtime lrt{local};
+    PrintStatement st{Destination::kPrinter, std::nullopt};
+    for (const std::string& text : c.statements) print_item(lrt, st, std::string_view(text), true);
+    EXPECT_EQ(local.printer_bytes, c.bytes) << c.statements.front().substr(0, 8);
+  }
 }
 
 TEST_F(PrinterTest, EightyCharactersWrapAndTheLineEndAddsAnEmptyLine) {

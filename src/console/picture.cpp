@@ -1,5 +1,4 @@
 #include <string_view>
-#include <type_traits>
 
 #include "console/errors.hpp"
 #include "console/picture.hpp"
@@ -82,23 +81,15 @@ void print_picture_item(Runtime& rt, PrintStatement& statement, const Item& item
     scan_to_field(rt, statement);
   }
   const PictureField field = *format.pending;
-  const auto* text = std::get_if<std::string_view>(&item);
-  if ((field.kind == PictureField::Kind::kText) != (text != nullptr)) {
+  const std::optional<NumberItem> number = number_of(item);
+  if ((field.kind == PictureField::Kind::kText) == number.has_value()) {
     raise_error(rt, kTypeMismatch);
   }
-  if (text) {
-    destination_write(rt, statement.destination, text->empty() ? " " : text->substr(0, 1));
+  if (number) {
+    destination_write(rt, statement.destination, numeric_field_text(field, *number));
   } else {
-    const NumberItem number = std::visit(
-        [](auto value) -> NumberItem {
-          if constexpr (std::is_same_v<decltype(value), std::string_view>) {
-            return {};
-          } else {
-            return value;
-          }
-        },
-        item);
-    destination_write(rt, statement.destination, numeric_field_text(field, number));
+    const auto text = std::get<std::string_view>(item);
+    destination_write(rt, statement.destination, text.empty() ? " " : text.substr(0, 1));
   }
   scan_to_field(rt, statement);
   if (ends_statement) {

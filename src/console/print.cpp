@@ -25,6 +25,18 @@ void destination_end_line(Runtime& rt, Destination destination) {
   }
 }
 
+std::optional<NumberItem> number_of(const Item& item) {
+  return std::visit(
+      [](auto value) -> std::optional<NumberItem> {
+        if constexpr (std::is_same_v<decltype(value), std::string_view>) {
+          return std::nullopt;
+        } else {
+          return NumberItem{value};
+        }
+      },
+      item);
+}
+
 int destination_column(Runtime& rt, Destination destination) {
   if (destination == Destination::kScreen) return rt.console.cursor_column;
   return rt.printer.printer_column + 1;
@@ -47,20 +59,12 @@ void write_plain_text(Runtime& rt, Destination destination, std::string_view tex
 }  // namespace
 
 void print_item(Runtime& rt, PrintStatement& statement, const Item& item, bool ends_statement) {
-  if (const auto* text = std::get_if<std::string_view>(&item)) {
-    write_plain_text(rt, statement.destination, *text, ends_statement);
+  if (const auto number = number_of(item)) {
+    NumberText text = plain_number_text(*number);
+    text.append(' ');
+    write_plain_text(rt, statement.destination, text.view(), ends_statement);
   } else {
-    NumberText number = std::visit(
-        [](auto value) -> NumberText {
-          if constexpr (std::is_same_v<decltype(value), std::string_view>) {
-            return {};
-          } else {
-            return plain_number_text(NumberItem{value});
-          }
-        },
-        item);
-    number.append(' ');
-    write_plain_text(rt, statement.destination, number.view(), ends_statement);
+    write_plain_text(rt, statement.destination, std::get<std::string_view>(item), ends_statement);
   }
   if (ends_statement) statement.picture.reset();
 }

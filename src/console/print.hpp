@@ -21,6 +21,9 @@ enum class Destination : std::uint8_t { kScreen, kPrinter };
 // A text item (code page 437 bytes) or a number item.
 using Item = std::variant<std::string_view, double, std::int16_t, std::int32_t>;
 
+// The number a number item holds; none for a text item.
+std::optional<NumberItem> number_of(const Item& item);
+
 struct PrintStatement {
   Destination destination = Destination::kScreen;
   std::optional<PictureFormat> picture;  // set by begin_picture

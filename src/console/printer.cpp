@@ -25,13 +25,12 @@ void send(Runtime& rt, std::uint8_t byte) {
   rt.printer.printer_open = true;
 }
 
-}  // namespace
-
-void printer_write_char(Runtime& rt, std::uint8_t c) {
+// One byte of text, or the carriage return of a line end (`line_end`).
+void write_byte(Runtime& rt, std::uint8_t c, bool line_end) {
   PrinterPort& port = rt.printer;
-  if (c == kLineFeed && port.after_carriage_return) {
+  if (c == kLineFeed && port.after_line_end) {
     // The line end already sent its line feed.
-    port.after_carriage_return = false;
+    port.after_line_end = false;
     return;
   }
   send(rt, c);
@@ -43,13 +42,18 @@ void printer_write_char(Runtime& rt, std::uint8_t c) {
     --port.printer_column;
   }
   port.after_carriage_return = c == kCarriageReturn;
+  port.after_line_end = line_end && c == kCarriageReturn;
   if (c == kCarriageReturn) send(rt, kLineFeed);
   if (c >= 32 && port.printer_column >= PrinterPort::printer_width) {
-    printer_write_char(rt, kCarriageReturn);
+    write_byte(rt, kCarriageReturn, false);
   }
 }
 
-void printer_end_line(Runtime& rt) { printer_write_char(rt, kCarriageReturn); }
+}  // namespace
+
+void printer_write_char(Runtime& rt, std::uint8_t c) { write_byte(rt, c, false); }
+
+void printer_end_line(Runtime& rt) { write_byte(rt, kCarriageReturn, true); }
 
 void printer_close(Runtime& rt) {
   rt.platform.printer_close();
