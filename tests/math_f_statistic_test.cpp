@@ -103,6 +103,27 @@ TEST_F(MathF, TailAtGivenRatios) {
   }
 }
 
+TEST_F(MathF, SearchStartValues) {
+  const struct {
+    double top_df, bottom_df, p;
+    const char* start;
+  } cases[] = {
+      {1, 1, 0.05, "3.0"},      // ln 20, far below the answer
+      {1, 100, 0.9, "1.0536"},  // above 1, with the answer below it
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.start);
+    EXPECT_TRUE(MatchesDigits(c.start, f_search_start(rt, c.top_df, c.bottom_df, c.p).start));
+  }
+}
+
+TEST_F(MathF, SeriesLengthNearTheCriticalValue) {
+  // F(3, 12) at 3.4903: a = 1.5, b = 6, x = b / (a F + b).
+  int terms = 0;
+  f_series_sum(7.5, 6, 6 / (1.5 * 3.4903 + 6), [&terms](double) { ++terms; });
+  EXPECT_EQ(terms, 61);
+}
+
 TEST_F(MathF, PreparationIsIndependentOfTheOrientation) {
   // Prepared below F = 1, evaluated above it, and the other way round.
   const PreparedFTail low = f_tail_prepare(rt, 3, 12, 0.5);

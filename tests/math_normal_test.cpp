@@ -70,6 +70,18 @@ const FailureCase kFailureCases[] = {
     {"1 / p past the double range", 1e-310, kOverflowError, 90},
 };
 
+TEST_F(MathNormal, SquarePastTheDoubleRangeOverflowsInTheTail) {
+  try {
+    normal_two_tail(rt, 1e200);
+    ADD_FAILURE() << "no error";
+  } catch (const RaisedError& e) {
+    EXPECT_EQ(e.number, kOverflowError);
+    EXPECT_EQ(e.location, 50u);
+  }
+  // The exponential never started.
+  EXPECT_EQ(row_trimmed(rt.console.page, 1), "");
+}
+
 TEST_F(MathNormal, Failures) {
   for (const FailureCase& c : kFailureCases) {
     SCOPED_TRACE(c.name);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/print.hpp"
 #include "math/progress.hpp"
 #include "math/series.hpp"
 #include "support/math_fixture.hpp"
@@ -137,6 +138,36 @@ TEST_F(MathSeries, ProgressNearTheRightEdgeFollowsThePrintList) {
   EXPECT_EQ(row_trimmed(rt.console.page, 4), " 2.718281828459045");
   EXPECT_EQ(rt.console.cursor_row, 4);
   EXPECT_EQ(rt.console.cursor_column, 1);
+}
+
+TEST_F(MathSeries, ProgressTextIsThePrintListAtEveryColumn) {
+  // The direct write must leave the page and cursor as the two print items do.
+  const double values[] = {0, -2.5, 2.718281828459045, -1.234567890123456e-300};
+  for (const int row : {5, 24, 25}) {
+    for (int column = 1; column <= 81; ++column) {
+      for (const double value : values) {
+        SCOPED_TRACE(::testing::Message() << row << ", " << column << ", " << value);
+        ScriptedPlatform reference_platform;
+        Runtime reference{reference_platform};
+        for (Runtime* r : {&rt, &reference}) {
+          r->console.clear_screen();
+          r->console.place_cursor(row, 1);
+          r->console.write_text(std::string(80, 'x'));
+          r->console.place_cursor(row, column);
+        }
+        show_progress(rt, kExpLabel, value);
+        PrintStatement statement;
+        print_item(reference, statement, kExpLabel, false);
+        print_item(reference, statement, value, false);
+        locate(reference, std::nullopt, 1);
+        for (int r = 1; r <= 25; ++r) {
+          ASSERT_EQ(row_text(rt.console.page, r), row_text(reference.console.page, r)) << r;
+        }
+        ASSERT_EQ(rt.console.cursor_row, reference.console.cursor_row);
+        ASSERT_EQ(rt.console.cursor_column, reference.console.cursor_column);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -11,7 +11,9 @@ double normal_two_tail(Runtime& rt, double z) {
   begin_step(rt, 50);
   const auto [factor, b1, b2, b3, b4, b5] = kNormalTailCoefficients;
   const double t = checked_divide(rt, 1, factor * z + 1);
-  const double x = (-z) * z / 2;
+  // Stored before the exponential takes it: a square past the double range is
+  // this step's Overflow, not the exponential's.
+  const double x = checked(rt, (-z) * z / 2);
   const double e = series_exp(rt, x);
   rt.location = 50;
   return (kTwoOverRootTwoPi * e * t) * ((((b5 * t + b4) * t + b3) * t + b2) * t + b1);
