@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -37,6 +38,7 @@ n=$(ls "$dir" | grep -c '^job-')
 printf '%s\n' "$@" > "$dir/args-$n"
 out=$(readlink /proc/$$/fd/1)
 echo "$out" > "$dir/stdout-$n"
+grep -E '^Sig(Blk|Ign):' /proc/$$/status > "$dir/signals-$n"
 echo "request id is printer-1 (1 file(s))"
 cat > "$dir/job-$n"
 )sh";
@@ -99,6 +101,39 @@ TEST_F(PrinterDeviceTest, WithoutAPortTheBytesGoToTheSpoolerAsOneRawJobOnClose) 
   EXPECT_EQ(read_file(dir / "args-0"), "-s\n-o\nraw\n");
   EXPECT_EQ(read_file(dir / "stdout-0"), "/dev/null\n");
   EXPECT_FALSE(fs::exists(missing_port()));
+}
+
+// The mask of `signal` in a "SigBlk:" or "SigIgn:" line of /proc/PID/status.
+bool signal_in_line(const std::string& status, const std::string& field, int signal) {
+  const std::size_t at = status.find(field + ":");
+  if (at == std::string::npos) return true;
+  const unsigned long long mask = std::stoull(status.substr(at + field.size() + 1), nullptr, 16);
+  return (mask >> (signal - 1)) & 1u;
+}
+
+TEST_F(PrinterDeviceTest, TheSpoolerStartsWithNoSignalBlockedOrIgnored) {
+  // The program ignores SIGPIPE and blocks signals around its waits; the
+  // spooler must not inherit either.
+  install_spooler();
+  struct sigaction ignore{};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction found{};
+  sigaction(SIGPIPE, &ignore, &found);
+  sigset_t blocked;
+  sigemptyset(&blocked);
+  sigaddset(&blocked, SIGINT);
+  sigset_t mask;
+  sigprocmask(SIG_BLOCK, &blocked, &mask);
+  {
+    PrinterDevice device(PrinterSetup{missing_port().string(), search_path()});
+    EXPECT_EQ(send(device, "x"), PrinterStatus::kOk);
+  }
+  sigprocmask(SIG_SETMASK, &mask, nullptr);
+  sigaction(SIGPIPE, &found, nullptr);
+
+  const std::string status = read_file(dir / "signals-0");
+  EXPECT_FALSE(signal_in_line(status, "SigIgn", SIGPIPE)) << status;
+  EXPECT_FALSE(signal_in_line(status, "SigBlk", SIGINT)) << status;
 }
 
 TEST_F(PrinterDeviceTest, EachOpeningOfTheChannelIsAJobOfItsOwn) {
@@ -167,8 +202,55 @@ TEST_F(PrinterDeviceTest, FindOnPathTakesTheFirstExecutableInOrder) {
   EXPECT_EQ(find_on_path("lp", one + ":" + two + ":" + three), two + "/lp");
   EXPECT_EQ(find_on_path("lp", three + ":" + two), three + "/lp");
   EXPECT_EQ(find_on_path("lp", one), "");
-  EXPECT_EQ(find_on_path("lp", ""), find_on_path("lp", "."));  // empty entry: current directory
   EXPECT_EQ(find_on_path("lpr", one + ":" + two), "");
+}
+
+TEST_F(PrinterDeviceTest, FindOnPathNeverTakesAProgramFromARelativeEntry) {
+  // An `lp` planted in the directory the program is started from, and one in
+  // a directory reached by a relative name, must never be run.
+  fs::create_directories(dir / "here" / "sub");
+  write_file(dir / "here" / "lp", kFakeSpooler, kExecutable);
+  write_file(dir / "here" / "sub" / "lp", kFakeSpooler, kExecutable);
+  const fs::path started_in = fs::current_path();
+  fs::current_path(dir / "here");
+  const std::string bin = (dir / "bin").string();
+  const struct {
+    const char* name;
+    std::string path;
+  } cases[] = {
+      {"empty path", ""},
+      {"dot", "."},
+      {"dot slash", "./"},
+      {"relative", "sub"},
+      {"dot relative", "./sub"},
+      {"parent relative", "../here"},
+      {"leading empty entry", ":" + bin},
+      {"middle empty entry", bin + "::" + bin},
+      {"trailing empty entry", bin + ":"},
+      {"dot before bin", ".:" + bin},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(find_on_path("lp", c.path), "");
+  }
+  // With an `lp` in the absolute entry that one is found, wherever it stands.
+  install_spooler();
+  EXPECT_EQ(find_on_path("lp", ".:sub:" + bin), bin + "/lp");
+  EXPECT_EQ(find_on_path("lp", ":" + bin), bin + "/lp");
+  fs::current_path(started_in);
+}
+
+TEST_F(PrinterDeviceTest, AnLpInTheStartingDirectoryIsNoSpooler) {
+  fs::create_directory(dir / "cwd");
+  write_file(dir / "cwd" / "lp", kFakeSpooler, kExecutable);
+  const fs::path started_in = fs::current_path();
+  fs::current_path(dir / "cwd");
+  {
+    PrinterDevice device(PrinterSetup{missing_port().string(), ":.:" + (dir / "empty").string()});
+    EXPECT_EQ(device.write('a'), PrinterStatus::kUnavailable);
+  }
+  fs::current_path(started_in);
+  EXPECT_FALSE(fs::exists(dir / "job-0"));
 }
 
 TEST(PrinterPortReport, TheStatusByteNamesTheCondition) {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <utility>
 
@@ -53,9 +54,22 @@ void submit_job(const std::string& spooler, const std::vector<std::uint8_t>& job
   std::string option = "-o";
   std::string raw = "raw";
   char* argv[] = {name.data(), quiet.data(), option.data(), raw.data(), nullptr};
+  // The spooler starts with the signals as a program expects them: none
+  // blocked, and SIGPIPE, which this program ignores, back to its default.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none;
+  sigemptyset(&none);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   pid_t child = 0;
-  // The program was found on the search path already; its path has a slash.
-  const int spawned = ::posix_spawn(&child, spooler.c_str(), &actions, nullptr, argv, environ);
+  // The program was found on the search path already; its path is absolute.
+  const int spawned = ::posix_spawn(&child, spooler.c_str(), &actions, &attributes, argv, environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   ::close(input);
   if (spawned != 0) return;
@@ -89,13 +103,17 @@ std::string find_on_path(const std::string& name, const std::string& search_path
   std::size_t start = 0;
   while (true) {
     const std::size_t end = search_path.find(':', start);
-    std::string directory = search_path.substr(start, end == std::string::npos ? end : end - start);
-    if (directory.empty()) directory = ".";
-    std::string candidate = directory + "/" + name;
-    struct stat info {};
-    if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-        ::access(candidate.c_str(), X_OK) == 0) {
-      return candidate;
+    const std::string directory =
+        search_path.substr(start, end == std::string::npos ? end : end - start);
+    // Only absolute directories: an empty, "." or other relative entry would
+    // run whatever `lp` lies in the directory the program was started from.
+    if (!directory.empty() && directory.front() == '/') {
+      const std::string candidate = directory + "/" + name;
+      struct stat info {};
+      if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+          ::access(candidate.c_str(), X_OK) == 0) {
+        return candidate;
+      }
     }
     if (end == std::string::npos) return {};
     start = end + 1;

@@ -30,7 +30,8 @@ PrinterStatus status_from_port_report(int status_byte);
 std::optional<PrinterStatus> status_from_open_error(int error_number);
 
 // The first executable `name` found in a colon-separated search path, or the
-// empty text; an empty directory entry means the current directory.
+// empty text. Entries that are not absolute directories (empty, ".", relative)
+// are passed over.
 std::string find_on_path(const std::string& name, const std::string& search_path);
 
 class PrinterDevice {

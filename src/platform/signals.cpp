@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -16,9 +17,14 @@ namespace {
 std::atomic<unsigned> signal_events{0};
 static_assert(std::atomic<unsigned>::is_always_lock_free);
 
-constexpr std::array<int, 11> kSignals = {SIGINT, SIGWINCH, SIGTSTP, SIGCONT, SIGTERM, SIGHUP,
-                                          SIGSEGV, SIGBUS,   SIGFPE,  SIGABRT, SIGILL};
+constexpr std::array<int, 12> kSignals = {SIGINT,  SIGWINCH, SIGTSTP, SIGCONT, SIGTERM, SIGHUP,
+                                          SIGSEGV, SIGBUS,   SIGFPE,  SIGABRT, SIGILL,  SIGPIPE};
 constexpr std::size_t kFirstCrashSignal = 6;
+// SIGPIPE is ignored: a closed pipe on standard output makes the write fail
+// instead of killing the program with the keyboard still raw.
+constexpr std::size_t kIgnoredSignal = 11;
+// Room for a crash handler when the crash is the stack running out.
+constexpr std::size_t kAltStackBytes = 64 * 1024;
 
 unsigned event_of(int signal) {
   switch (signal) {
@@ -77,15 +83,22 @@ bool signal_event_noted(unsigned mask) {
 SignalHandlers::SignalHandlers(const CrashRestore& crash) {
   static_assert(kSignals.size() == kHandled);
   crash_restore(crash);
+  alt_stack_.resize(std::max<std::size_t>(kAltStackBytes, SIGSTKSZ));
+  stack_t stack{};
+  stack.ss_sp = alt_stack_.data();
+  stack.ss_size = alt_stack_.size();
+  has_found_stack_ = sigaltstack(&stack, &found_stack_) == 0;
   for (std::size_t i = 0; i < kSignals.size(); ++i) {
     struct sigaction action{};
     sigemptyset(&action.sa_mask);
     if (i < kFirstCrashSignal) {
       action.sa_handler = note_signal;
       action.sa_flags = SA_RESTART;
+    } else if (i == kIgnoredSignal) {
+      action.sa_handler = SIG_IGN;
     } else {
       action.sa_handler = give_back_and_crash;
-      action.sa_flags = SA_RESETHAND | SA_NODEFER;
+      action.sa_flags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
     }
     sigaction(kSignals[i], &action, &found_[i]);
   }
@@ -96,6 +109,8 @@ void SignalHandlers::uninstall() {
   if (!installed_) return;
   installed_ = false;
   for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &found_[i], nullptr);
+  if (has_found_stack_) sigaltstack(&found_stack_, nullptr);
+  has_found_stack_ = false;
 }
 
 int poll_unless_signalled(pollfd* fds, nfds_t count, const timespec* timeout) {

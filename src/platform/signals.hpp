@@ -9,6 +9,7 @@
 #include <time.h>
 
 #include <array>
+#include <vector>
 
 namespace bonferroni {
 
@@ -34,8 +35,9 @@ struct CrashRestore {
   int display_fd = -1;
 };
 
-// Installs the handlers; the dispositions found are put back by `uninstall`.
-// One per process: the crash data is fixed by the first.
+// Installs the handlers, crash handlers on a stack of their own, and ignores
+// SIGPIPE; the dispositions found are put back by `uninstall`. One per
+// process: the crash data is fixed by the first.
 class SignalHandlers {
  public:
   explicit SignalHandlers(const CrashRestore& crash);
@@ -45,8 +47,11 @@ class SignalHandlers {
   void uninstall();
 
  private:
-  static constexpr std::size_t kHandled = 11;
+  static constexpr std::size_t kHandled = 12;
   std::array<struct sigaction, kHandled> found_{};
+  std::vector<char> alt_stack_;  // where the crash handlers run
+  stack_t found_stack_{};
+  bool has_found_stack_ = false;
   bool installed_ = false;
 };
 
