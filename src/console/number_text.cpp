@@ -74,7 +74,10 @@ DecimalDigits decimal_digits(double value) {
   for (; p < result.ptr && *p != 'e'; ++p) {
     if (*p != '.') out.digits[count++] = *p;
   }
-  const int exponent = std::atoi(p + 1);
+  int exponent = 0;
+  const char* exponent_start = p + 1;
+  if (*exponent_start == '+') ++exponent_start;  // from_chars takes no plus sign
+  std::from_chars(exponent_start, result.ptr, exponent);
   while (count > 1 && out.digits[count - 1] == '0') --count;
   out.count = count;
   out.point = exponent + 1;
