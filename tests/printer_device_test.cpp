@@ -33,12 +33,19 @@ constexpr fs::perms kNotExecutable = fs::perms::owner_read | fs::perms::owner_wr
 // A stand-in spooler: each job's standard input is saved as job-N, its
 // arguments and where its standard output went alongside.
 constexpr const char* kFakeSpooler = R"sh(#!/bin/sh
+# The signal masks as the spooler started with them, read by the shell itself
+# before it starts any command (it blocks signals while it does).
+signals=
+while IFS= read -r line; do
+  case $line in SigBlk:*|SigIgn:*) signals="$signals$line
+" ;; esac
+done < /proc/$$/status
 dir=$(dirname "$0")/..
 n=$(ls "$dir" | grep -c '^job-')
 printf '%s\n' "$@" > "$dir/args-$n"
 out=$(readlink /proc/$$/fd/1)
 echo "$out" > "$dir/stdout-$n"
-grep -E '^Sig(Blk|Ign):' /proc/$$/status > "$dir/signals-$n"
+printf '%s' "$signals" > "$dir/signals-$n"
 echo "request id is printer-1 (1 file(s))"
 cat > "$dir/job-$n"
 )sh";
