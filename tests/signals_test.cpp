@@ -127,14 +127,15 @@ TEST(SignalsTest, ACrashGivesTheTerminalBackAndDiesOfItsSignal) {
     const int status = in_child([&] {
       close(terminal.display[0]);
       TerminalMode mode(terminal.keyboard);
-      SignalHandlers handlers(CrashRestore{mode.fd(), mode.active(), mode.found(), terminal.display[1]});
+      SignalHandlers handlers(CrashRestore{mode.fd(), mode.active(), mode.found(), terminal.display[1],
+                                           kLinuxConsoleCursorCodes.reset_text});
       return c.crash();
     });
     close(terminal.display[1]);
     terminal.display[1] = -1;
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), c.signal);
-    EXPECT_EQ(read_all(terminal.display[0]), kTerminalResetText);
+    EXPECT_EQ(read_all(terminal.display[0]), kLinuxConsoleCursorCodes.reset_text);
     termios after{};
     ASSERT_EQ(tcgetattr(terminal.keyboard, &after), 0);
     EXPECT_EQ(std::memcmp(&after, &found, sizeof after), 0);

@@ -326,5 +326,26 @@ TEST(TerminalDisplayTest, ExitLeavesThePageAndTheCursorWhereThePageHasIt) {
   EXPECT_EQ(render_exit(page, TerminalSize{10, 80}), "\x1b[0m\x1b[?25h\x1b[0 q");
 }
 
+TEST(TerminalDisplayTest, TheLinuxConsoleGetsItsOwnCursorCodes) {
+  struct Case {
+    std::string_view term;
+    const CursorCodes* codes;
+  };
+  for (const Case& c : {Case{"linux", &kLinuxConsoleCursorCodes},
+                        Case{"linux-16color", &kLinuxConsoleCursorCodes},
+                        Case{"xterm-256color", &kXtermCursorCodes}, Case{"tmux-256color", &kXtermCursorCodes},
+                        Case{"", &kXtermCursorCodes}}) {
+    EXPECT_EQ(&cursor_codes_for(c.term), c.codes) << c.term;
+  }
+  Page underline;
+  underline.cursor_shape = CursorShape::kUnderline;
+  Page insert = underline;
+  insert.cursor_shape = CursorShape::kHalfBlock;
+  EXPECT_EQ(render_frame(&underline, insert, kFullSize, kLinuxConsoleCursorCodes), "\x1b[?4c");
+  EXPECT_EQ(render_frame(&insert, underline, kFullSize, kLinuxConsoleCursorCodes), "\x1b[?2c");
+  EXPECT_EQ(render_exit(insert, kFullSize, kLinuxConsoleCursorCodes),
+            "\x1b[1;1H\x1b[0m\x1b[?25h\x1b[?0c");
+}
+
 }  // namespace
 }  // namespace bonferroni

@@ -1,5 +1,7 @@
 #include "platform/linux_platform.hpp"
 
+#include <cstdlib>
+
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -11,6 +13,11 @@ namespace bonferroni {
 namespace {
 
 constexpr int kKeyboardFd = STDIN_FILENO;
+
+std::string_view terminal_type() {
+  const char* term = std::getenv("TERM");
+  return term ? term : "";
+}
 // How long the rest of an escape sequence may take to arrive before the bytes
 // so far count as they stand (a lone Esc is the Esc key).
 constexpr long kSequenceWaitNanoseconds = 40'000'000;
@@ -46,7 +53,9 @@ LinuxPlatform::LinuxPlatform()
     : stdin_console_(isatty(STDIN_FILENO) == 1),
       stdout_console_(isatty(STDOUT_FILENO) == 1),
       keyboard_(kKeyboardFd),
-      signals_(CrashRestore{keyboard_.fd(), keyboard_.active(), keyboard_.found(), display_.fd}),
+      cursor_codes_(cursor_codes_for(terminal_type())),
+      signals_(CrashRestore{keyboard_.fd(), keyboard_.active(), keyboard_.found(), display_.fd,
+                            cursor_codes_.reset_text}),
       decoder_(stdin_console_),
       tone_(display_.fd) {}
 
@@ -64,7 +73,7 @@ void LinuxPlatform::show(const Page& page, bool whole) {
   if (display_.fd < 0 || restored_) return;
   const TerminalSize size = terminal_size();
   const bool same = shown_ && !whole && size == shown_size_;
-  write_all(display_.fd, render_frame(same ? &*shown_ : nullptr, page, size));
+  write_all(display_.fd, render_frame(same ? &*shown_ : nullptr, page, size, cursor_codes_));
   shown_ = page;
   shown_size_ = size;
 }
@@ -104,7 +113,8 @@ void LinuxPlatform::stop_process() {
 
 void LinuxPlatform::give_back_display() {
   if (display_.fd < 0) return;
-  write_all(display_.fd, shown_ ? render_exit(*shown_, shown_size_) : std::string(kTerminalResetText));
+  write_all(display_.fd, shown_ ? render_exit(*shown_, shown_size_, cursor_codes_)
+                                : std::string(cursor_codes_.reset_text));
 }
 
 void LinuxPlatform::bell() {

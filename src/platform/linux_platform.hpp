@@ -65,6 +65,7 @@ class LinuxPlatform final : public Platform {
   bool stdout_console_;
   Display display_;
   TerminalMode keyboard_;
+  const CursorCodes& cursor_codes_;
   SignalHandlers signals_;
   KeyDecoder decoder_;
   PrinterDevice printer_;

@@ -57,7 +57,7 @@ extern "C" void give_back_and_crash(int signal) {
   if (crash.has_settings) tcsetattr(crash.keyboard_fd, TCSANOW, &crash.settings);
   if (crash.display_fd >= 0) {
     [[maybe_unused]] const ssize_t ignored =
-        write(crash.display_fd, kTerminalResetText.data(), kTerminalResetText.size());
+        write(crash.display_fd, crash.reset_text.data(), crash.reset_text.size());
   }
   errno = saved_errno;
   raise(signal);

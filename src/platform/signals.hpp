@@ -6,6 +6,8 @@
 #include <poll.h>
 #include <signal.h>
 #include <termios.h>
+
+#include <string_view>
 #include <time.h>
 
 #include <array>
@@ -33,6 +35,7 @@ struct CrashRestore {
   bool has_settings = false;
   termios settings{};
   int display_fd = -1;
+  std::string_view reset_text;  // fixed text, written as it is
 };
 
 // Installs the handlers, crash handlers on a stack of their own, and ignores

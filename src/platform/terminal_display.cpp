@@ -34,9 +34,8 @@ void move_to(std::string& out, int row, int column) {
   out += 'H';
 }
 
-std::string_view shape_sequence(CursorShape shape) {
-  // Steady underline for typing over, steady block for insert mode.
-  return shape == CursorShape::kHalfBlock ? "\x1b[2 q" : "\x1b[4 q";
+std::string_view shape_sequence(CursorShape shape, const CursorCodes& codes) {
+  return shape == CursorShape::kHalfBlock ? codes.half_block : codes.underline;
 }
 
 bool cursor_shown(const Page& page, int rows, int columns) {
@@ -58,7 +57,13 @@ std::string attribute_sequence(std::uint8_t attribute) {
   return out;
 }
 
-std::string render_frame(const Page* shown, const Page& page, TerminalSize size) {
+const CursorCodes& cursor_codes_for(std::string_view term) {
+  return term == "linux" || term.starts_with("linux-") ? kLinuxConsoleCursorCodes
+                                                       : kXtermCursorCodes;
+}
+
+std::string render_frame(const Page* shown, const Page& page, TerminalSize size,
+                         const CursorCodes& codes) {
   const int rows = std::clamp(size.rows, 0, kScreenRows);
   const int columns = std::clamp(size.columns, 0, kScreenColumns);
   const bool whole = shown == nullptr;
@@ -101,7 +106,7 @@ std::string render_frame(const Page* shown, const Page& page, TerminalSize size)
     const bool in_place = was_visible && !drew && shown->cursor_row == page.cursor_row &&
                           shown->cursor_column == page.cursor_column;
     if (!in_place) move_to(out, page.cursor_row, page.cursor_column);
-    if (whole || shown->cursor_shape != page.cursor_shape) out += shape_sequence(page.cursor_shape);
+    if (whole || shown->cursor_shape != page.cursor_shape) out += shape_sequence(page.cursor_shape, codes);
     if (!was_visible || drew) out += kShowCursor;
   } else if (was_visible && !drew) {
     out += kHideCursor;
@@ -109,12 +114,12 @@ std::string render_frame(const Page* shown, const Page& page, TerminalSize size)
   return out;
 }
 
-std::string render_exit(const Page& page, TerminalSize size) {
+std::string render_exit(const Page& page, TerminalSize size, const CursorCodes& codes) {
   std::string out;
   if (page.cursor_row <= size.rows && page.cursor_column <= size.columns) {
     move_to(out, page.cursor_row, page.cursor_column);
   }
-  out += kTerminalResetText;
+  out += codes.reset_text;
   return out;
 }
 
