@@ -6,11 +6,11 @@
 
 #include <vector>
 
-#include "quiet_platform.hpp"
 #include "console/number_text.hpp"
 #include "console/runtime.hpp"
 #include "math/f_statistic.hpp"
 #include "math/halving_search.hpp"
+#include "support/quiet_platform.hpp"
 
 namespace bonferroni::bench {
 namespace {
@@ -20,14 +20,14 @@ constexpr double kBottomDf = 32767;
 constexpr double kRate = 0.05;
 
 void BM_CriticalF(benchmark::State& state) {
-  QuietPlatform platform;
+  testing::QuietPlatform platform;
   Runtime rt(platform);
   for (auto _ : state) benchmark::DoNotOptimize(find_critical_f(rt, kTopDf, kBottomDf, kRate));
 }
 
 // The F values the search evaluates, in order, the preparation's first.
 std::vector<double> evaluated_values() {
-  QuietPlatform platform;
+  testing::QuietPlatform platform;
   Runtime rt(platform);
   const FSearchStart set_up = f_search_start(rt, kTopDf, kBottomDf, kRate);
   std::vector<double> values{set_up.start};

@@ -10,19 +10,18 @@
 #include "console/entry.hpp"
 #include "console/errors.hpp"
 #include "console/runtime.hpp"
+#include "support/quiet_platform.hpp"
 
 namespace bonferroni {
 namespace {
 
 // Keys from the fuzz bytes: 0xE0 followed by a byte is an extended key, any
 // other byte is itself. When the bytes run out, Enter or the end of input.
-class FuzzKeys : public Platform {
+class FuzzKeys : public testing::QuietPlatform {
  public:
   FuzzKeys(std::string_view bytes, bool ends_with_enter)
       : bytes_(bytes), ends_with_enter_(ends_with_enter) {}
 
-  void present(const Page&) override {}
-  void bell() override {}
   KeyWait wait_key(Key& key) override {
     if (position_ >= bytes_.size()) {
       if (!ends_with_enter_ || enter_given_) return KeyWait::kEndOfInput;
@@ -40,19 +39,6 @@ class FuzzKeys : public Platform {
     }
     return KeyWait::kKey;
   }
-  void discard_keys() override {}
-  bool break_pending() override { return false; }
-  std::chrono::steady_clock::time_point now() override { return {}; }
-  bool pause(std::chrono::microseconds) override { return true; }
-  void speaker_on(double) override {}
-  void speaker_off() override {}
-  PrinterStatus printer_write(std::uint8_t) override { return PrinterStatus::kOk; }
-  void printer_close() override {}
-  Date today() override { return {}; }
-  bool stdin_is_console() override { return true; }
-  bool stdout_is_console() override { return true; }
-  void write_stdout(std::string_view) override {}
-  void restore() override {}
 
  private:
   static constexpr std::uint8_t kExtendedPrefix = 0xE0;

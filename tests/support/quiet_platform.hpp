@@ -1,10 +1,11 @@
-// A platform that shows, sounds and prints nothing, so a benchmark measures the
-// program's own work: the page is written as always, only never displayed.
+// A platform that shows, sounds and prints nothing and has no keys, so a
+// benchmark or a fuzz target runs the program's own work: the page is written
+// as always, only never displayed.
 #pragma once
 
 #include "platform/platform.hpp"
 
-namespace bonferroni::bench {
+namespace bonferroni::testing {
 
 class QuietPlatform : public Platform {
  public:
@@ -26,4 +27,4 @@ class QuietPlatform : public Platform {
   void restore() override {}
 };
 
-}  // namespace bonferroni::bench
+}  // namespace bonferroni::testing
