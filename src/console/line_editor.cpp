@@ -90,6 +90,14 @@ KeyBinding binding_of(const Key& key) {
   return KeyBinding{key, EditAction::kRefuse, false};
 }
 
+// The line being typed: its text, the cursor's index into it (at the length it
+// stands just past the end), and insert mode, off at the start of every entry.
+struct EntryLine {
+  std::string text;
+  std::size_t cursor = 0;
+  bool insert_mode = false;
+};
+
 bool is_word_char(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
@@ -106,7 +114,7 @@ class LineEditor {
   std::string run() {
     for (;;) {
       place_cursor();
-      console_.editing_cursor = insert_mode_ ? CursorShape::kHalfBlock : CursorShape::kUnderline;
+      console_.editing_cursor = line_.insert_mode ? CursorShape::kHalfBlock : CursorShape::kUnderline;
       console_.refresh();
       Key key;
       const KeyWait wait = rt_.platform.wait_key(key);
@@ -120,65 +128,65 @@ class LineEditor {
         continue;
       }
       const KeyBinding binding = binding_of(key);
-      if (binding.ends_insert) insert_mode_ = false;
+      if (binding.ends_insert) line_.insert_mode = false;
       if (binding.action == EditAction::kEnter) break;
       act(binding.action);
     }
     place_cursor();
     console_.editing_cursor = CursorShape::kHidden;
-    return text_;
+    return line_.text;
   }
 
  private:
   void act(EditAction action) {
     switch (action) {
       case EditAction::kBackspace:
-        if (cursor_ > 0) {
-          --cursor_;
-          erase(cursor_, 1);
-        } else if (!text_.empty()) {
+        if (line_.cursor > 0) {
+          --line_.cursor;
+          erase(line_.cursor, 1);
+        } else if (!line_.text.empty()) {
           erase(0, 1);
         }
         break;
       case EditAction::kDelete:
-        if (cursor_ < text_.size()) erase(cursor_, 1);
+        if (line_.cursor < line_.text.size()) erase(line_.cursor, 1);
         break;
       case EditAction::kLeft:
-        if (cursor_ > 0) --cursor_;
+        if (line_.cursor > 0) --line_.cursor;
         break;
       case EditAction::kRight:
-        if (cursor_ < text_.size()) {
-          ++cursor_;
+        if (line_.cursor < line_.text.size()) {
+          ++line_.cursor;
         } else {
           type_char(' ');
         }
         break;
       case EditAction::kWordLeft:
-        while (cursor_ > 0 && !word_starts_at(--cursor_)) {
+        while (line_.cursor > 0 && !word_starts_at(--line_.cursor)) {
         }
         break;
       case EditAction::kWordRight:
-        while (cursor_ < text_.size() && !word_starts_at(++cursor_)) {
+        while (line_.cursor < line_.text.size() && !word_starts_at(++line_.cursor)) {
         }
         break;
       case EditAction::kHome:
-        cursor_ = 0;
+        line_.cursor = 0;
         break;
       case EditAction::kEnd:
-        cursor_ = text_.size();
+        line_.cursor = line_.text.size();
         break;
       case EditAction::kEraseToEnd:
-        erase(cursor_, text_.size() - cursor_);
+        erase(line_.cursor, line_.text.size() - line_.cursor);
         break;
       case EditAction::kEraseLine:
-        cursor_ = 0;
-        erase(0, text_.size());
+        line_.cursor = 0;
+        erase(0, line_.text.size());
         break;
       case EditAction::kToggleInsert:
-        insert_mode_ = !insert_mode_;
+        line_.insert_mode = !line_.insert_mode;
         break;
       case EditAction::kTab:
-        for (std::size_t n = kTabWidth - cursor_ % kTabWidth; n > 0; --n) {
+        for (std::size_t n = kTabWidth - line_.cursor % kTabWidth; n > 0; --n) {
           if (!type_char(' ')) break;  // the line is full: one bell is enough
         }
         break;
@@ -195,46 +203,46 @@ class LineEditor {
   }
 
   bool word_starts_at(std::size_t index) const {
-    return index < text_.size() && is_word_char(text_[index]) &&
-           (index == 0 || !is_word_char(text_[index - 1]));
+    return index < line_.text.size() && is_word_char(line_.text[index]) &&
+           (index == 0 || !is_word_char(line_.text[index - 1]));
   }
 
   // A character key: inserted or put over the one under the cursor; refused
   // with the bell when the line would grow past its limit.
   bool type_char(char c) {
-    const bool grows = insert_mode_ || cursor_ == text_.size();
-    if (grows && text_.size() == kMaxEntryLength) {
+    const bool grows = line_.insert_mode || line_.cursor == line_.text.size();
+    if (grows && line_.text.size() == kMaxEntryLength) {
       beep(rt_);
       return false;
     }
-    const std::size_t old_length = text_.size();
-    if (insert_mode_) {
-      text_.insert(cursor_, 1, c);
-    } else if (cursor_ == text_.size()) {
-      text_.push_back(c);
+    const std::size_t old_length = line_.text.size();
+    if (line_.insert_mode) {
+      line_.text.insert(line_.cursor, 1, c);
+    } else if (line_.cursor == line_.text.size()) {
+      line_.text.push_back(c);
     } else {
-      text_[cursor_] = c;
+      line_.text[line_.cursor] = c;
     }
-    show_from(cursor_, old_length);
-    ++cursor_;
+    show_from(line_.cursor, old_length);
+    ++line_.cursor;
     return true;
   }
 
   void erase(std::size_t index, std::size_t count) {
     if (count == 0) return;
-    const std::size_t old_length = text_.size();
-    text_.erase(index, count);
+    const std::size_t old_length = line_.text.size();
+    line_.text.erase(index, count);
     show_from(index, old_length);
   }
 
   // The line from `first` to its end, and blanks over the places it no longer
   // reaches.
   void show_from(std::size_t first, std::size_t old_length) {
-    for (std::size_t i = first; i < std::max(text_.size(), old_length); ++i) {
+    for (std::size_t i = first; i < std::max(line_.text.size(), old_length); ++i) {
       const int offset = offset_of(i);
       const int row = offset / kScreenColumns;
       if (rows_[row] == 0) open_row(row);
-      const auto c = i < text_.size() ? static_cast<std::uint8_t>(text_[i]) : std::uint8_t{' '};
+      const auto c = i < line_.text.size() ? static_cast<std::uint8_t>(line_.text[i]) : std::uint8_t{' '};
       // Control codes go in as their glyphs, past write_char's line ends and bell.
       console_.page.at(rows_[row], offset % kScreenColumns + 1) = Cell{c, console_.attribute};
     }
@@ -259,7 +267,7 @@ class LineEditor {
   // At the end of a line that fills its last row the cursor waits in the
   // pending wrap rather than on a row the line has not reached.
   void place_cursor() {
-    const int offset = offset_of(cursor_);
+    const int offset = offset_of(line_.cursor);
     const int row = offset / kScreenColumns;
     if (rows_[row] == 0) {
       console_.place_cursor(rows_[row - 1], kPendingWrapColumn);
@@ -277,9 +285,7 @@ class LineEditor {
   static constexpr int kLineRows = (kPendingWrapColumn - 1 + kMaxEntryLength) / kScreenColumns + 1;
   std::array<int, kLineRows> rows_{};
   int start_column_;
-  std::string text_;
-  std::size_t cursor_ = 0;
-  bool insert_mode_ = false;
+  EntryLine line_;
 };
 
 }  // namespace
