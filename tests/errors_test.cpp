@@ -182,6 +182,20 @@ TEST_F(ErrorsTest, RedirectedOutputGetsTheBreakTextAloneAndNoPause) {
   EXPECT_EQ(platform.restores, 1);
 }
 
+TEST_F(ErrorsTest, ACopyTheSpoolerRefusesAtTheEndIsReported) {
+  platform.printer_write('x');
+  platform.fail_printer_close(PrinterStatus::kIoError);
+  platform.type("k");
+  run([&] {
+    begin_step(rt, 423);
+    end_program(rt);
+  });
+  EXPECT_EQ(report_row(), "Device I/O error in line 423 of module BONFERRO at address " +
+                              code_address_text(423));
+  EXPECT_EQ(row_trimmed(rt.console.page, 4), std::string(kHitAnyKeyText));
+  EXPECT_EQ(platform.printer_closes, 2);
+}
+
 TEST_F(ErrorsTest, TheEndClosesThePrinterAndSwitchesTheSpeakerOff) {
   platform.speaker_on(440);
   run([&] { end_program(rt); });

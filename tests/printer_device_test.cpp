@@ -88,6 +88,15 @@ TEST_F(PrinterDeviceTest, ThePortTakesEveryByteRawAndAtOnce) {
   EXPECT_EQ(read_file(port), bytes);
 }
 
+TEST_F(PrinterDeviceTest, ASpoolerThatRefusesTheJobMakesTheCloseFail) {
+  write_file(dir / "bin" / "lp", "#!/bin/sh\ncat > /dev/null\necho 'no default destination' >&2\nexit 1\n",
+             kExecutable);
+  PrinterDevice device(PrinterSetup{missing_port().string(), search_path()});
+  ASSERT_EQ(send(device, "x\r\n"), PrinterStatus::kOk);
+  EXPECT_EQ(device.close(), PrinterStatus::kIoError);
+  EXPECT_EQ(device.close(), PrinterStatus::kOk);  // nothing left to hand over
+}
+
 TEST_F(PrinterDeviceTest, APortThatRefusesAWriteWithoutAReportIsUnavailable) {
   // /dev/full refuses every write and answers no printer status.
   PrinterDevice device(PrinterSetup{"/dev/full", search_path()});
@@ -102,7 +111,7 @@ TEST_F(PrinterDeviceTest, WithoutAPortTheBytesGoToTheSpoolerAsOneRawJobOnClose) 
 
   ASSERT_EQ(send(device, line), PrinterStatus::kOk);
   EXPECT_FALSE(fs::exists(dir / "job-0"));  // nothing handed over before the close
-  device.close();
+  EXPECT_EQ(device.close(), PrinterStatus::kOk);
 
   EXPECT_EQ(read_file(dir / "job-0"), line);
   EXPECT_EQ(read_file(dir / "args-0"), "-s\n-o\nraw\n");

@@ -92,6 +92,13 @@ TEST_F(PrinterTest, FailuresRaiseTheirErrorsAndKeepWhatWasSent) {
   }
 }
 
+TEST_F(PrinterTest, ACloseThatCannotHandTheJobOverIsADeviceError) {
+  print_item(rt, printer, std::string_view("ab"), true);
+  platform.fail_printer_close(PrinterStatus::kIoError);
+  EXPECT_EQ(testing::error_raised_by([&] { printer_close(rt); }), kDeviceIoError);
+  EXPECT_FALSE(rt.printer.printer_open);
+}
+
 TEST_F(PrinterTest, CloseResetsThePort) {
   print_item(rt, printer, std::string_view("ab"), false);
   printer_close(rt);

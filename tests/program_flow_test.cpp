@@ -4,6 +4,7 @@
 
 #include "console/errors.hpp"
 #include "console/screen.hpp"
+#include "flow/locations.hpp"
 #include "flow/start_up.hpp"
 #include "support/program_run.hpp"
 
@@ -233,6 +234,18 @@ TEST(OverflowRestartTest, RestartClosesThePrinterAndResetsTheTuneSettings) {
   EXPECT_EQ(run.platform.printer_closes, 2);  // the restart's, and the end's
   EXPECT_EQ(run.rt.music.octave, 4);
   EXPECT_EQ(run.rt.music.default_length, 4);
+}
+
+TEST(OverflowRestartTest, ACopyTheSpoolerRefusesAtTheRestartStopsTheProgram) {
+  ProgramRun run;
+  run.platform.type("\r1\r.05\r1\ry\r\r");        // a printed result, not handed over yet
+  run.platform.type("3\r5000\r5000\r.05\r1\r\r");  // the overflow and the resume
+  run.platform.fail_printer_close(PrinterStatus::kIoError);
+  run.platform.type("k");                            // the key pause
+  run.run();
+  EXPECT_FALSE(run.returned);
+  const Page& page = run.page();
+  EXPECT_GE(find_row(page, stop_report("Device I/O error", kStartUpLocation + 1)), 1);
 }
 
 }  // namespace

@@ -108,8 +108,11 @@ void plain_end_line(Runtime& rt) {
 // keyboard and screen are the console's.
 void close_program(Runtime& rt) {
   rt.errors.trap = TrapState::kTrapOff;
-  rt.platform.printer_close();
+  const PrinterStatus printed = rt.platform.printer_close();
   rt.printer = PrinterPort{};
+  // The last copy is handed over only now; if that fails, the end is the
+  // stop report of the failure (whose own end finds the channel closed).
+  if (printed != PrinterStatus::kOk) stop_report(rt, kDeviceIoError, rt.location, rt.location);
   rt.platform.speaker_off();
   rt.console.editing_cursor = CursorShape::kHidden;
   if (rt.errors.error_number != 0 && rt.platform.stdin_is_console() &&

@@ -196,7 +196,7 @@ void LinuxPlatform::speaker_off() { tone_.off(); }
 
 PrinterStatus LinuxPlatform::printer_write(std::uint8_t byte) { return printer_.write(byte); }
 
-void LinuxPlatform::printer_close() { printer_.close(); }
+PrinterStatus LinuxPlatform::printer_close() { return printer_.close(); }
 
 Date LinuxPlatform::today() {
   const std::time_t seconds = std::time(nullptr);

@@ -32,7 +32,7 @@ class LinuxPlatform final : public Platform {
   void speaker_on(double hertz) override;
   void speaker_off() override;
   PrinterStatus printer_write(std::uint8_t byte) override;
-  void printer_close() override;
+  PrinterStatus printer_close() override;
   Date today() override;
   bool stdin_is_console() override { return stdin_console_; }
   bool stdout_is_console() override { return stdout_console_; }

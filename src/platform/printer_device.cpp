@@ -32,15 +32,16 @@ bool write_all(int fd, const std::uint8_t* bytes, std::size_t count) {
   return true;
 }
 
-// Hands the job to the spooler on its standard input. The bytes sit in an
-// anonymous memory file, so the spooler can take its time and an early exit
-// of it cannot raise SIGPIPE here.
-void submit_job(const std::string& spooler, const std::vector<std::uint8_t>& job) {
+// Hands the job to the spooler on its standard input and tells whether it took
+// it (started and ended with status 0). The bytes sit in an anonymous memory
+// file, so the spooler can take its time and an early exit of it cannot raise
+// SIGPIPE here.
+bool submit_job(const std::string& spooler, const std::vector<std::uint8_t>& job) {
   const int input = ::memfd_create("bonferroni-print-job", MFD_CLOEXEC);
-  if (input < 0) return;
+  if (input < 0) return false;
   if (!write_all(input, job.data(), job.size()) || ::lseek(input, 0, SEEK_SET) != 0) {
     ::close(input);
-    return;
+    return false;
   }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -72,10 +73,12 @@ void submit_job(const std::string& spooler, const std::vector<std::uint8_t>& job
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   ::close(input);
-  if (spawned != 0) return;
+  if (spawned != 0) return false;
   int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  while (::waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return false;
   }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace
@@ -138,17 +141,19 @@ PrinterStatus PrinterDevice::write(std::uint8_t byte) {
   return write_to_port(byte);
 }
 
-void PrinterDevice::close() {
+PrinterStatus PrinterDevice::close() {
+  PrinterStatus status = PrinterStatus::kOk;
   if (channel_ == Channel::kPort) {
     if (port_flags_) ::ioctl(port_fd_, LPABORT, (*port_flags_ & LP_ABORT) != 0 ? 1 : 0);
     ::close(port_fd_);
   } else if (channel_ == Channel::kSpooler && !job_.empty()) {
-    submit_job(spooler_, job_);
+    if (!submit_job(spooler_, job_)) status = PrinterStatus::kIoError;
   }
   channel_ = Channel::kClosed;
   port_fd_ = -1;
   port_flags_.reset();
   job_.clear();
+  return status;
 }
 
 PrinterStatus PrinterDevice::open() {

@@ -43,7 +43,8 @@ class PrinterDevice {
   PrinterDevice& operator=(const PrinterDevice&) = delete;
 
   PrinterStatus write(std::uint8_t byte);
-  void close();
+  // kIoError when the spooler could not be started or refused the job.
+  PrinterStatus close();
 
  private:
   enum class Channel : std::uint8_t { kClosed, kPort, kSpooler };

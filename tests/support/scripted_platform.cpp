@@ -1,5 +1,7 @@
 #include "support/scripted_platform.hpp"
 
+#include <utility>
+
 namespace bonferroni::testing {
 
 void ScriptedPlatform::type(std::string_view text) {
@@ -73,13 +75,18 @@ void ScriptedPlatform::speaker_off() {
 PrinterStatus ScriptedPlatform::printer_write(std::uint8_t byte) {
   if (printer_failure_ && printer_written_ >= printer_failure_at_) return *printer_failure_;
   ++printer_written_;
+  bytes_since_close_ = true;
   printer_bytes.push_back(static_cast<char>(byte));
   return PrinterStatus::kOk;
 }
 
-void ScriptedPlatform::printer_close() {
+PrinterStatus ScriptedPlatform::printer_close() {
   ++printer_closes;
   events.push_back("printer-close");
+  const bool job = bytes_since_close_;
+  bytes_since_close_ = false;
+  if (job && close_failure_) return *std::exchange(close_failure_, std::nullopt);
+  return PrinterStatus::kOk;
 }
 
 std::string row_text(const Page& page, int row) {

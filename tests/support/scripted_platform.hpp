@@ -32,6 +32,10 @@ class ScriptedPlatform : public Platform {
     printer_failure_at_ = at;
   }
 
+  // The next close of a channel that took bytes fails with `status`, as a
+  // spooler that refuses the job.
+  void fail_printer_close(PrinterStatus status) { close_failure_ = status; }
+
   // What happened, in order: "bell", "tone 784 @t", "off @t", "printer-close".
   struct Tone {
     double hertz;  // 0 while silent
@@ -63,7 +67,7 @@ class ScriptedPlatform : public Platform {
   void speaker_on(double hertz) override;
   void speaker_off() override;
   PrinterStatus printer_write(std::uint8_t byte) override;
-  void printer_close() override;
+  PrinterStatus printer_close() override;
   Date today() override { return date; }
   bool stdin_is_console() override { return stdin_console; }
   bool stdout_is_console() override { return stdout_console; }
@@ -83,6 +87,8 @@ class ScriptedPlatform : public Platform {
   std::optional<PrinterStatus> printer_failure_;
   std::size_t printer_failure_at_ = 0;
   std::size_t printer_written_ = 0;
+  std::optional<PrinterStatus> close_failure_;
+  bool bytes_since_close_ = false;
 };
 
 // The text of one row of the page (80 characters), and the same without the
