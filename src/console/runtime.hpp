@@ -27,4 +27,19 @@ struct Runtime {
   std::uint16_t location = 0;
 };
 
+// Opens a routine whose steps run inside a step of its caller: when it
+// returns, the caller's step is the running one again, so an error the caller
+// raises next carries the caller's location.
+class CalledRoutine {
+ public:
+  explicit CalledRoutine(Runtime& rt) : rt_(rt), caller_location_(rt.location) {}
+  ~CalledRoutine() { rt_.location = caller_location_; }
+  CalledRoutine(const CalledRoutine&) = delete;
+  CalledRoutine& operator=(const CalledRoutine&) = delete;
+
+ private:
+  Runtime& rt_;
+  std::uint16_t caller_location_;
+};
+
 }  // namespace bonferroni

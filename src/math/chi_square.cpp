@@ -10,20 +10,18 @@ namespace bonferroni {
 namespace {
 
 // e^-h h^a / Gamma(a) x sum, through the series logarithm and exponential.
-double scaled_series(Runtime& rt, double sum, double h, double a, std::uint16_t location) {
+double scaled_series(Runtime& rt, double sum, double h, double a) {
   const double ls = series_log(rt, sum);
   const double lh = series_log(rt, h);
   const double ga = log_gamma(rt, a);
-  rt.location = location;
   const double exponent = (ls - h) + (a * lh - ga);
-  const double e = series_exp(rt, exponent);
-  rt.location = location;
-  return e;
+  return series_exp(rt, exponent);
 }
 
 }  // namespace
 
 double chi_square_upper_tail(Runtime& rt, double df, double chi) {
+  const CalledRoutine routine(rt);
   begin_step(rt, 80);
   double probability = 1;
   if (!(chi * df > 0)) return probability;
@@ -42,7 +40,7 @@ double chi_square_upper_tail(Runtime& rt, double df, double chi) {
       term = term * ratio;
     } while (ratio != 0 && ratio > -1);
     begin_step(rt, 83);
-    probability = checked_divide(rt, scaled_series(rt, sum, h, a, 83), h);
+    probability = checked_divide(rt, scaled_series(rt, sum, h, a), h);
   } else {
     double previous;
     do {
@@ -53,7 +51,7 @@ double chi_square_upper_tail(Runtime& rt, double df, double chi) {
       term = checked(rt, term * h / k);
     } while (sum > previous);
     begin_step(rt, 81);
-    probability = 1 - checked_divide(rt, scaled_series(rt, sum, h, a, 81), a);
+    probability = 1 - checked_divide(rt, scaled_series(rt, sum, h, a), a);
   }
   begin_step(rt, 84);
   return probability;
@@ -62,7 +60,6 @@ double chi_square_upper_tail(Runtime& rt, double df, double chi) {
 Counted find_critical_chi_square_counted(Runtime& rt, double df, double p) {
   begin_step(rt, 120);
   const double l = series_log(rt, checked_divide(rt, 1, p));
-  rt.location = 120;
   const double start = checked(rt, df * l);
   return halving_search(
       rt, start, [&rt, df](double chi) { return chi_square_upper_tail(rt, df, chi); }, p, 121);

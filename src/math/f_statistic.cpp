@@ -27,6 +27,7 @@ Orientation orient(double top_df, double bottom_df, double f) {
 }  // namespace
 
 PreparedFTail f_tail_prepare(Runtime& rt, double top_df, double bottom_df, double f) {
+  const CalledRoutine routine(rt);
   begin_step(rt, 60);
   if (!(top_df * bottom_df * f > 0)) return {};
   const Orientation o = orient(top_df, bottom_df, f);
@@ -42,6 +43,7 @@ PreparedFTail f_tail_prepare(Runtime& rt, double top_df, double bottom_df, doubl
 }
 
 double f_tail_evaluate(Runtime& rt, const FTailPreparation& preparation, double f) {
+  const CalledRoutine routine(rt);
   begin_step(rt, 62);
   const Orientation o = orient(preparation.top_df, preparation.bottom_df, f);
   const double a = o.a;
@@ -64,10 +66,8 @@ double f_tail_evaluate(Runtime& rt, const FTailPreparation& preparation, double 
   begin_step(rt, 64);
   const double ly = series_log(rt, y);
   const double lx = series_log(rt, x);
-  rt.location = 64;
   const double exponent = (a * ly + b * lx) + ((preparation.gs - ga) - gb);
   const double e = series_exp(rt, exponent);
-  rt.location = 64;
   double probability = checked_divide(rt, e * sum, b);
   if (o.lower_tail) probability = 1 - probability;
   return probability;
@@ -77,15 +77,14 @@ FSearchStart f_search_start(Runtime& rt, double top_df, double bottom_df, double
   begin_step(rt, 100);
   const double r_bottom = refined_sqrt(rt, bottom_df);
   const double r_top = refined_sqrt(rt, top_df);
-  rt.location = 100;
   const double l = series_log(rt, checked_divide(rt, 1, p));
-  rt.location = 100;
   const double start = checked_divide(rt, r_bottom * l, r_top);
   // The start value is positive, so the preparation is always made.
   return {start, f_tail_prepare(rt, top_df, bottom_df, start).preparation.value()};
 }
 
 Counted find_critical_f_counted(Runtime& rt, double top_df, double bottom_df, double p) {
+  const CalledRoutine routine(rt);
   const FSearchStart set_up = f_search_start(rt, top_df, bottom_df, p);
   return halving_search(
       rt, set_up.start,
@@ -99,11 +98,8 @@ double find_critical_f(Runtime& rt, double top_df, double bottom_df, double p) {
 double find_critical_r(Runtime& rt, double df, double p) {
   begin_step(rt, 110);
   const double f = find_critical_f(rt, 1, df, p);
-  rt.location = 110;
   const double root_f = refined_sqrt(rt, f);
-  rt.location = 110;
   const double root_sum = refined_sqrt(rt, df + f);
-  rt.location = 110;
   return checked_divide(rt, root_f, root_sum);
 }
 

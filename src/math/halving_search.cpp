@@ -19,7 +19,6 @@ Counted halving_search(Runtime& rt, double start, const TailFunction& tail, doub
     begin_step(rt, pass_location);
     ++passes;
     const double probability = tail(value);
-    rt.location = pass_location;  // back in the pass after the tail's own steps
     if (std::fabs(probability - p) < tolerance) break;
     double next;
     if (probability > p) {

@@ -7,6 +7,7 @@
 namespace bonferroni {
 
 double log_gamma(Runtime& rt, double x) {
+  const CalledRoutine routine(rt);
   begin_step(rt, 30);
   double z = x;
   double g = 1;
@@ -19,7 +20,6 @@ double log_gamma(Runtime& rt, double x) {
   begin_step(rt, 32);
   const double l1 = series_log(rt, z);
   const double l2 = series_log(rt, g);
-  rt.location = 32;  // back in this step after the logarithms
   const auto [c1, c2, c3, c4] = kStirlingCoefficients;
   const double result = ((z - 0.5) * l1 - z) + (kHalfLogTwoPi - l2) +
                         (1 / z) * (c1 - (1 / (z * z)) * ((1 / (z * z)) * (c3 - (1 / z) * c4) + c2));

@@ -8,6 +8,7 @@
 namespace bonferroni {
 
 double normal_two_tail(Runtime& rt, double z) {
+  const CalledRoutine routine(rt);
   begin_step(rt, 50);
   const auto [factor, b1, b2, b3, b4, b5] = kNormalTailCoefficients;
   const double t = checked_divide(rt, 1, factor * z + 1);
@@ -15,7 +16,6 @@ double normal_two_tail(Runtime& rt, double z) {
   // this step's Overflow, not the exponential's.
   const double x = checked(rt, (-z) * z / 2);
   const double e = series_exp(rt, x);
-  rt.location = 50;
   return (kTwoOverRootTwoPi * e * t) * ((((b5 * t + b4) * t + b3) * t + b2) * t + b1);
 }
 

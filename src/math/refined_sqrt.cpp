@@ -8,6 +8,7 @@
 namespace bonferroni {
 
 double refined_sqrt(Runtime& rt, double x) {
+  const CalledRoutine routine(rt);
   begin_step(rt, 40);
   if (x < 0) raise_error(rt, kOverflowError);
   double s = std::sqrt(x);

@@ -10,6 +10,7 @@
 namespace bonferroni {
 
 Counted series_log_counted(Runtime& rt, double x) {
+  const CalledRoutine routine(rt);
   begin_step(rt, 10);
   std::int16_t n = 0;
   while (x >= kLogUpperBound) {
@@ -60,6 +61,7 @@ Counted series_log_counted(Runtime& rt, double x) {
 double series_log(Runtime& rt, double x) { return series_log_counted(rt, x).value; }
 
 Counted series_exp_counted(Runtime& rt, double x) {
+  const CalledRoutine routine(rt);
   begin_step(rt, 20);
   const bool negative = x < 0;
   const double y = std::fabs(x);
