@@ -1,26 +1,25 @@
 #include "platform/linux_platform.hpp"
 
-#include <cstdlib>
-
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 
 namespace bonferroni {
 namespace {
 
 constexpr int kKeyboardFd = STDIN_FILENO;
+// How long the rest of an escape sequence may take to arrive before the bytes
+// so far count as they stand (a lone Esc is the Esc key).
+constexpr long kSequenceWaitNanoseconds = 40'000'000;
 
 std::string_view terminal_type() {
   const char* term = std::getenv("TERM");
   return term ? term : "";
 }
-// How long the rest of an escape sequence may take to arrive before the bytes
-// so far count as they stand (a lone Esc is the Esc key).
-constexpr long kSequenceWaitNanoseconds = 40'000'000;
 
 // Writes every byte, or gives up when the terminal or file refuses.
 void write_all(int fd, std::string_view bytes) {

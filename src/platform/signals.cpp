@@ -73,6 +73,10 @@ sigset_t handled_set() {
 }  // namespace
 
 unsigned take_signal_events(unsigned mask) {
+  // The statement check looks here before every step: while nothing has
+  // arrived, a plain load is all it costs. A signal that lands after the load
+  // is taken at the next look.
+  if ((signal_events.load(std::memory_order_relaxed) & mask) == 0) return 0;
   return signal_events.fetch_and(~mask, std::memory_order_relaxed) & mask;
 }
 

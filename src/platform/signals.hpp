@@ -6,11 +6,10 @@
 #include <poll.h>
 #include <signal.h>
 #include <termios.h>
-
-#include <string_view>
 #include <time.h>
 
 #include <array>
+#include <string_view>
 #include <vector>
 
 namespace bonferroni {
