@@ -9,6 +9,7 @@
 #include "console/runtime.hpp"
 #include "flow/locations.hpp"
 #include "flow/rounding.hpp"
+#include "flow/start_up.hpp"
 
 namespace bonferroni {
 namespace {
@@ -29,7 +30,6 @@ constexpr std::array<MenuLine, 6> kMenuLines{{
 }};
 
 constexpr std::string_view kMenuItemSuffix = " critical values.";
-constexpr std::int16_t kMenuColumn = 10;
 constexpr std::string_view kOptionPrompt = "Which option (1-6)";
 
 }  // namespace
@@ -40,7 +40,7 @@ void show_menu(Runtime& rt) {
     std::string text(line.text);
     if (line.kind != StatisticKind::kReturnToMainMenu) text += kMenuItemSuffix;
     PrintStatement statement;
-    tab_to(rt, statement, kMenuColumn);
+    tab_to(rt, statement, kMarginColumn);
     print_item(rt, statement, std::string_view(text), true);
   }
   begin_step(rt, kMenuLocation);

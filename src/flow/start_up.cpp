@@ -18,7 +18,6 @@ namespace {
 constexpr std::string_view kTitle = "  BONFERRONI  CRITICAL  VALUES  ";
 constexpr std::string_view kProgramTag = "(QX,7)";
 constexpr std::int16_t kTagColumn = 73;
-constexpr std::int16_t kMarginColumn = 10;
 constexpr std::string_view kMonthNames = "JanFebMarAprMayJunJulAugSepOctNovDec";
 constexpr std::int16_t kIntroductionIndent = 40;
 constexpr std::string_view kContinuePrompt = "Press <Enter> to continue.";

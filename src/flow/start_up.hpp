@@ -2,9 +2,13 @@
 // the series exponential: state reset, text page, trap, title and introduction.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace bonferroni {
+
+// Indented lines of the title screens (the box, the menu) start here.
+inline constexpr std::int16_t kMarginColumn = 10;
 
 struct Runtime;
 struct WorkingValues;
