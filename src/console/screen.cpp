@@ -19,14 +19,6 @@ void Console::write_char(std::uint8_t c) {
 
 namespace {
 
-// Cells of `text` with one attribute; written so the compiler can vectorise it.
-void fill_cells(Cell* __restrict cells, const char* __restrict text, std::size_t count,
-                std::uint8_t attribute) {
-  for (std::size_t k = 0; k < count; ++k) {
-    cells[k] = Cell{static_cast<std::uint8_t>(text[k]), attribute};
-  }
-}
-
 bool all_printable(const char* text, std::size_t count) {
   bool printable = true;
   for (std::size_t k = 0; k < count; ++k) printable &= static_cast<std::uint8_t>(text[k]) >= 32;
@@ -40,11 +32,10 @@ void Console::write_text(std::string_view text) {
   // the cells; anything else byte by byte.
   const auto room = static_cast<std::size_t>(kPendingWrapColumn - cursor_column);
   if (text.size() <= room && all_printable(text.data(), text.size())) {
-    fill_cells(&page.at(cursor_row, 1) + (cursor_column - 1), text.data(), text.size(), attribute);
-    cursor_column += static_cast<int>(text.size());
-  } else {
-    for (char c : text) write_char(static_cast<std::uint8_t>(c));
+    put_row_text(text);
+    return;
   }
+  for (char c : text) write_char(static_cast<std::uint8_t>(c));
   refresh_soon();
 }
 

@@ -45,7 +45,9 @@ class Console {
   void write_char(std::uint8_t c);
   // The bytes of `text`, each as write_char; the fast path of progress lines.
   void write_text(std::string_view text);
-  // Printable bytes that fit the rest of the row, straight into the cells.
+  // Printable bytes that fit the rest of the row, straight into the cells:
+  // write_text's common case, and the progress line's, which knows its texts
+  // are printable and skips the check.
   void put_row_text(std::string_view text) {
     Cell* cell = &page.at(cursor_row, cursor_column);
     for (char c : text) *cell++ = Cell{static_cast<std::uint8_t>(c), attribute};
