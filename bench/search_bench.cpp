@@ -4,6 +4,7 @@
 // display costs on top of the arithmetic and the number text it must show.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "console/number_text.hpp"
@@ -58,8 +59,12 @@ void BM_SeriesFloor(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_CriticalF)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SeriesFloor)->Unit(benchmark::kMillisecond);
+// On a shared machine other work only ever adds time, so the fastest
+// repetition is the truest figure of each.
+double fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
+
+BENCHMARK(BM_CriticalF)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_SeriesFloor)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 
 }  // namespace
 }  // namespace bonferroni::bench
