@@ -9,7 +9,7 @@
 #include "console/printer.hpp"
 #include "console/screen.hpp"
 #include "console/tune.hpp"
-#include "platform/platform.hpp"
+#include "platform_interface/platform.hpp"
 
 namespace bonferroni {
 

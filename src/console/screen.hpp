@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/page.hpp"
-#include "platform/platform.hpp"
+#include "platform_interface/page.hpp"
+#include "platform_interface/platform.hpp"
 
 namespace bonferroni {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/platform.hpp"
+#include "platform_interface/platform.hpp"
 
 namespace bonferroni {
 

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "platform/key_decoder.hpp"
-#include "platform/page.hpp"
-#include "platform/platform.hpp"
+#include "platform_interface/page.hpp"
+#include "platform_interface/platform.hpp"
 #include "platform/printer_device.hpp"
 #include "platform/signals.hpp"
 #include "platform/terminal_display.hpp"

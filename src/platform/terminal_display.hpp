@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/page.hpp"
+#include "platform_interface/page.hpp"
 
 namespace bonferroni {
 

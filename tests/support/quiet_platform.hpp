@@ -3,7 +3,7 @@
 // as always, only never displayed.
 #pragma once
 
-#include "platform/platform.hpp"
+#include "platform_interface/platform.hpp"
 
 namespace bonferroni::testing {
 
