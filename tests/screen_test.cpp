@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "console/print.hpp"
 #include "console/runtime.hpp"
+#include "math/f_statistic.hpp"
 #include "support/raised_error.hpp"
 #include "support/scripted_platform.hpp"
 
@@ -173,6 +176,28 @@ TEST_F(ScreenTest, ClearAndKeyLineUseTheCurrentAttribute) {
   console.write_text("stays");
   select_text_page(rt);  // already in that mode: nothing happens
   EXPECT_EQ(row_trimmed(console.page, 1), "stays");
+}
+
+TEST_F(ScreenTest, LongSearchDrawsFramesAtMostSixtyTimesASecond) {
+  using std::chrono::microseconds;
+  using std::chrono::seconds;
+  // About 170,000 series terms; at 10 us a step the search takes some 3 s.
+  platform.step_time = microseconds(10);
+  console.clear_screen();
+  find_critical_f(rt, 1, 1000, 0.05);
+  const std::vector<microseconds>& times = platform.present_times;
+  ASSERT_GE(times.size(), 60u);
+  microseconds previous{0};
+  for (const microseconds at : times) {
+    EXPECT_GE((at - previous) * 60, seconds(1)) << "frame at " << at.count() << " us";
+    previous = at;
+  }
+  const double per_second =
+      static_cast<double>(times.size()) / std::chrono::duration<double>(platform.clock).count();
+  EXPECT_LE(per_second, 60.0);
+  // The clock is looked at every few hundred writes, so frames come close to
+  // every sixtieth of a second.
+  EXPECT_GE(per_second, 50.0);
 }
 
 }  // namespace

@@ -77,7 +77,10 @@ class Console {
 
  private:
   static constexpr unsigned kWritesPerClockCheck = 256;
-  static constexpr std::chrono::milliseconds kFrame{16};
+  // A sixtieth of a second, rounded up to the clock's tick, so that frames
+  // drawn at least this far apart never come more than 60 times a second.
+  static constexpr auto kFrame = std::chrono::ceil<std::chrono::steady_clock::duration>(
+      std::chrono::duration<std::int64_t, std::ratio<1, 60>>{1});
   void check_refresh();
   void scroll_up();
 

@@ -16,6 +16,7 @@ void ScriptedPlatform::press_break() { script_.push_back(Event{true, Key{}}); }
 
 void ScriptedPlatform::present(const Page& page) {
   ++presents;
+  present_times.push_back(clock);
   last_presented = page;
 }
 
@@ -40,6 +41,7 @@ void ScriptedPlatform::discard_keys() {
 }
 
 bool ScriptedPlatform::break_pending() {
+  clock += step_time;
   if (break_countdown_ > 0 && --break_countdown_ == 0) {
     break_flag_ = true;
     break_countdown_ = -1;

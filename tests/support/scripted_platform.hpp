@@ -56,6 +56,13 @@ class ScriptedPlatform : public Platform {
   std::vector<std::string> events;
   Page last_presented;
   std::chrono::microseconds clock{0};
+  // The virtual time every look at the break flag (the statement check that
+  // begins each step) takes. Zero keeps the clock still but for pauses; more
+  // lets a long computation run as on a real clock, so the display draws
+  // frames as it goes.
+  std::chrono::microseconds step_time{0};
+  // The clock at every present.
+  std::vector<std::chrono::microseconds> present_times;
 
   void present(const Page& page) override;
   void bell() override;
