@@ -1,4 +1,5 @@
-// The process entry: the Linux platform, the program inside its frame, exit 0.
+// The process entry: the Linux platform, the program inside its frame, and the
+// exit status of the way it ended.
 #include <unistd.h>
 
 #include <new>
@@ -11,18 +12,21 @@
 
 int main() {
   using namespace bonferroni;
+  int status = kNormalEndStatus;
   try {
     LinuxPlatform platform;
     Runtime rt(platform);
     try {
       run_program(rt);
       end_program(rt);
-    } catch (const ProgramEnded&) {
+    } catch (const ProgramEnded& ended) {
+      status = ended.status;
     }
   } catch (const std::bad_alloc&) {
     // The platform is given back by now; the message stands on a line of its own.
     constexpr std::string_view kOutOfMemory = "Out of memory\n";
     [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, kOutOfMemory.data(), kOutOfMemory.size());
+    status = kErrorStopStatus;
   }
-  return 0;
+  return status;
 }

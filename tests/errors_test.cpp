@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "console/errors.hpp"
 #include "console/runtime.hpp"
 #include "support/scripted_platform.hpp"
@@ -194,6 +196,69 @@ TEST_F(ErrorsTest, ACopyTheSpoolerRefusesAtTheEndIsReported) {
                               code_address_text(423));
   EXPECT_EQ(row_trimmed(rt.console.page, 4), std::string(kHitAnyKeyText));
   EXPECT_EQ(platform.printer_closes, 2);
+}
+
+// The process exits with the status each end carries: a shell or a launcher
+// must not take a failure or an interrupt for success.
+TEST(ExitStatusTest, EachEndCarriesItsStatus) {
+  const struct {
+    const char* name;
+    std::function<void(Runtime&, ScriptedPlatform&)> end;
+    int status;
+  } cases[] = {
+      {"the normal end", [](Runtime& rt, ScriptedPlatform&) { end_program(rt); }, kNormalEndStatus},
+      {"an error stop",
+       [](Runtime& rt, ScriptedPlatform&) {
+         begin_step(rt, 141);
+         raise_error(rt, kOverflowError);
+       },
+       kErrorStopStatus},
+      {"an error stop with output redirected",
+       [](Runtime& rt, ScriptedPlatform& platform) {
+         platform.stdout_console = false;
+         raise_error(rt, kDeviceUnavailable);
+       },
+       kErrorStopStatus},
+      {"a copy refused at the normal end",
+       [](Runtime& rt, ScriptedPlatform& platform) {
+         platform.printer_write('x');
+         platform.fail_printer_close(PrinterStatus::kIoError);
+         end_program(rt);
+       },
+       kErrorStopStatus},
+      {"the break",
+       [](Runtime& rt, ScriptedPlatform& platform) {
+         platform.break_after_checks(1);
+         statement_check(rt);
+       },
+       kBreakStatus},
+      {"the break answered by another break at the key pause",
+       [](Runtime& rt, ScriptedPlatform& platform) {
+         platform.press_break();
+         platform.break_after_checks(1);
+         statement_check(rt);
+       },
+       kBreakStatus},
+      {"a break at the key pause of an error stop",
+       [](Runtime& rt, ScriptedPlatform& platform) {
+         platform.press_break();
+         raise_error(rt, kOverflowError);
+       },
+       kErrorStopStatus},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedPlatform platform;
+    Runtime rt{platform};
+    platform.type("k");
+    int status = -1;
+    try {
+      c.end(rt, platform);
+    } catch (const ProgramEnded& ended) {
+      status = ended.status;
+    }
+    EXPECT_EQ(status, c.status);
+  }
 }
 
 TEST_F(ErrorsTest, TheEndClosesThePrinterAndSwitchesTheSpeakerOff) {

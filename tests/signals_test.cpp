@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/linux_platform.hpp"
 #include "platform/terminal_display.hpp"
 #include "platform/terminal_mode.hpp"
 
@@ -176,6 +178,76 @@ TEST(SignalsTest, TheWaitNeverSleepsThroughASignal) {
       });
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// The whole Linux platform on a pseudo-terminal as standard input and output,
+// in a child; `body` runs once the platform has taken the terminal.
+struct PlatformOnTerminal : CrashTerminal {
+  int run(const std::function<int(LinuxPlatform&)>& body) {
+    return in_child([&] {
+      const rlimit no_core{0, 0};
+      setrlimit(RLIMIT_CORE, &no_core);
+      setenv("TERM", "xterm", 1);
+      if (dup2(keyboard, STDIN_FILENO) < 0 || dup2(keyboard, STDOUT_FILENO) < 0) return 30;
+      LinuxPlatform platform;
+      return body(platform);
+    });
+  }
+  // What the platform wrote to the terminal.
+  std::string written() {
+    fcntl(master, F_SETFL, O_NONBLOCK);
+    return read_all(master);
+  }
+};
+
+TEST(SignalsTest, EverySignalThatEndsTheProcessGivesTheTerminalBackFirst) {
+  const struct {
+    const char* name;
+    int signal;
+  } cases[] = {
+      {"quit", SIGQUIT},           {"cpu limit", SIGXCPU},      {"file size limit", SIGXFSZ},
+      {"user 1", SIGUSR1},         {"user 2", SIGUSR2},         {"alarm", SIGALRM},
+      {"virtual alarm", SIGVTALRM}, {"profiling", SIGPROF},     {"poll", SIGPOLL},
+      {"power", SIGPWR},           {"stack fault", SIGSTKFLT},  {"first real-time", SIGRTMIN},
+      {"last real-time", SIGRTMAX}, {"terminate", SIGTERM},     {"hang-up", SIGHUP},
+      // Raised by an instruction, these cannot wait for the platform to look.
+      {"trap", SIGTRAP},           {"bad system call", SIGSYS},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlatformOnTerminal terminal;
+    if (!terminal.ready()) GTEST_SKIP() << "no pseudo-terminal";
+    termios found{};
+    ASSERT_EQ(tcgetattr(terminal.keyboard, &found), 0);
+    const int status = terminal.run([&](LinuxPlatform& platform) {
+      termios taken{};
+      tcgetattr(STDIN_FILENO, &taken);
+      if ((taken.c_lflag & ECHO) != 0) return 31;  // the platform did not take the keyboard
+      raise(c.signal);
+      // The program's next look at the break key acts on what arrived.
+      platform.break_pending();
+      return 32;
+    });
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    EXPECT_EQ(WTERMSIG(status), c.signal);
+    termios after{};
+    ASSERT_EQ(tcgetattr(terminal.keyboard, &after), 0);
+    EXPECT_EQ(std::memcmp(&after, &found, sizeof after), 0) << "the keyboard settings were not put back";
+    EXPECT_TRUE(terminal.written().ends_with(kXtermCursorCodes.reset_text));
+  }
+}
+
+TEST(SignalsTest, OnceTheEndHasBegunAFloodOfBreaksCannotChangeItsStatus) {
+  PlatformOnTerminal terminal;
+  if (!terminal.ready()) GTEST_SKIP() << "no pseudo-terminal";
+  const int status = terminal.run([](LinuxPlatform& platform) {
+    platform.restore();
+    // Every Ctrl+C that still arrives while the process ends.
+    for (int i = 0; i < 100; ++i) raise(SIGINT);
+    return 130;
+  });
+  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 130);
 }
 
 }  // namespace

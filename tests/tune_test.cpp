@@ -11,6 +11,7 @@
 namespace bonferroni {
 namespace {
 
+using testing::row_trimmed;
 using testing::ScriptedPlatform;
 
 constexpr std::string_view kResultTune = "O3L8GD16D-16D16D+DP8L8F+.L8G.";
@@ -158,6 +159,20 @@ TEST_F(TuneTest, BreakDuringTheTuneStopsWithTheSpeakerOff) {
   EXPECT_EQ(platform.tones.front().hertz, sounded_frequency(784));
   EXPECT_EQ(platform.tones.back().hertz, 0);
   EXPECT_EQ(rt.console.page.at(1, 1).character, '*');
+}
+
+TEST_F(TuneTest, BreakDuringTheTuneWaitsForAKeyLikeAtAPrompt) {
+  platform.press_break();
+  platform.type("k");
+  try {
+    play_tune(rt, kResultTune);
+    ADD_FAILURE() << "the tune went on after the break";
+  } catch (const ProgramEnded& ended) {
+    EXPECT_EQ(ended.status, kBreakStatus);
+  }
+  EXPECT_EQ(row_trimmed(rt.console.page, 1), std::string(kBreakText));
+  EXPECT_EQ(row_trimmed(rt.console.page, 2), std::string(kHitAnyKeyText));
+  EXPECT_EQ(platform.keys_left(), 0u) << "the key pause ended before its key";
 }
 
 }  // namespace

@@ -87,6 +87,11 @@ void plain_end_line(Runtime& rt) {
 
 [[noreturn]] void close_program(Runtime& rt);
 
+int exit_status(std::int16_t error_number) {
+  if (error_number == 0) return kNormalEndStatus;
+  return error_number == kBreakError ? kBreakStatus : kErrorStopStatus;
+}
+
 [[noreturn]] void stop_report(Runtime& rt, std::int16_t number, std::uint32_t location,
                               std::uint16_t place) {
   rt.errors.trap = TrapState::kTrapOff;
@@ -130,7 +135,7 @@ void close_program(Runtime& rt) {
   }
   rt.console.refresh();
   rt.platform.restore();
-  throw ProgramEnded{};
+  throw ProgramEnded{exit_status(rt.errors.error_number)};
 }
 
 }  // namespace
@@ -205,6 +210,9 @@ void end_program(Runtime& rt) {
 }
 
 void stop_for_break(Runtime& rt) {
+  // The break that brought the program here is acted on now: left noted, it
+  // would end the key pause below before any key.
+  rt.platform.break_pending();
   rt.platform.discard_keys();
   write_plain(rt, kBreakText);
   rt.errors.error_number = kBreakError;

@@ -46,9 +46,17 @@ struct ErrorState {
   std::uint16_t error_place = 0;
 };
 
+// The process's exit status for each end of the program.
+inline constexpr int kNormalEndStatus = 0;
+inline constexpr int kErrorStopStatus = 1;
+// The convention for a program that the interrupt key ended: 128 + SIGINT.
+inline constexpr int kBreakStatus = 130;
+
 // Thrown by `end_program` once the platform is given back; only the process
-// entry (or a test) catches it. The exit status is always 0.
-struct ProgramEnded {};
+// entry (or a test) catches it, and exits with `status`.
+struct ProgramEnded {
+  int status = kNormalEndStatus;
+};
 
 // Thrown by `resume_at`: the frame of `run_program` catches it, drops the work
 // that was running and goes on at `place`.

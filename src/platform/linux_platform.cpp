@@ -87,12 +87,11 @@ void LinuxPlatform::redraw() {
 }
 
 void LinuxPlatform::act_on_signals() {
-  const unsigned events =
-      take_signal_events(kRedrawEvent | kStopEvent | kContinueEvent | kTerminateEvent | kHangupEvent);
+  const unsigned events = take_signal_events(kRedrawEvent | kStopEvent | kContinueEvent | kEndingEvents);
   if (events == 0) return;
-  if (events & (kTerminateEvent | kHangupEvent)) {
+  if (events & kEndingEvents) {
     restore();
-    die_by_signal(events & kTerminateEvent ? SIGTERM : SIGHUP);
+    die_by_signal(ending_signal());
   }
   if (events & kStopEvent) stop_process();
   // After a stop someone else had the terminal: its settings and what it shows

@@ -7,36 +7,75 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/terminal_display.hpp"
-
 namespace bonferroni {
 namespace {
 
 // The one mutable global of the program: set by the handlers, read and
-// cleared by the platform.
+// cleared by the platform. The low byte holds the events; the next byte the
+// number of the first ending signal, which stays once set.
 std::atomic<unsigned> signal_events{0};
 static_assert(std::atomic<unsigned>::is_always_lock_free);
+constexpr unsigned kEventBits = 0xFF;
+constexpr int kSignalShift = 8;
 
-constexpr std::array<int, 12> kSignals = {SIGINT,  SIGWINCH, SIGTSTP, SIGCONT, SIGTERM, SIGHUP,
-                                          SIGSEGV, SIGBUS,   SIGFPE,  SIGABRT, SIGILL,  SIGPIPE};
-constexpr std::size_t kFirstCrashSignal = 6;
-// SIGPIPE is ignored: a closed pipe on standard output makes the write fail
-// instead of killing the program with the keyboard still raw.
-constexpr std::size_t kIgnoredSignal = 11;
+enum class SignalRole : unsigned char {
+  kNoted,    // noted for the platform, which acts when it next looks
+  kEnding,   // noted; the platform gives everything back and dies of it
+  kCrash,    // the terminal given back in the handler, then the default action
+  kIgnored,  // SIGPIPE: a closed pipe on standard output makes the write fail
+             // instead of killing the program with the keyboard still raw
+};
+
+struct HandledSignal {
+  int signal;
+  SignalRole role;
+  unsigned event;
+};
+
+// Every signal whose default action ends or stops the process, and the
+// terminal's own. The real-time signals end it too (`role_of`).
+constexpr HandledSignal kHandledSignals[] = {
+    {SIGINT, SignalRole::kNoted, kBreakEvent},
+    {SIGWINCH, SignalRole::kNoted, kRedrawEvent},
+    {SIGTSTP, SignalRole::kNoted, kStopEvent},
+    {SIGCONT, SignalRole::kNoted, kContinueEvent},
+    {SIGTERM, SignalRole::kEnding, kTerminateEvent},
+    {SIGHUP, SignalRole::kEnding, kHangupEvent},
+    {SIGQUIT, SignalRole::kEnding, kEndEvent},
+    {SIGUSR1, SignalRole::kEnding, kEndEvent},
+    {SIGUSR2, SignalRole::kEnding, kEndEvent},
+    {SIGALRM, SignalRole::kEnding, kEndEvent},
+    {SIGVTALRM, SignalRole::kEnding, kEndEvent},
+    {SIGPROF, SignalRole::kEnding, kEndEvent},
+    {SIGPOLL, SignalRole::kEnding, kEndEvent},
+    {SIGXCPU, SignalRole::kEnding, kEndEvent},
+    {SIGXFSZ, SignalRole::kEnding, kEndEvent},
+    {SIGPWR, SignalRole::kEnding, kEndEvent},
+    {SIGSTKFLT, SignalRole::kEnding, kEndEvent},
+    // Raised by the failing instruction itself: returning would only fail again.
+    {SIGSEGV, SignalRole::kCrash, 0},
+    {SIGBUS, SignalRole::kCrash, 0},
+    {SIGFPE, SignalRole::kCrash, 0},
+    {SIGABRT, SignalRole::kCrash, 0},
+    {SIGILL, SignalRole::kCrash, 0},
+    {SIGTRAP, SignalRole::kCrash, 0},
+    {SIGSYS, SignalRole::kCrash, 0},
+    {SIGPIPE, SignalRole::kIgnored, 0},
+};
+
+// The entry for `signal`, or none for a signal the program leaves alone.
+// Async-signal-safe: it only reads constants.
+const HandledSignal* role_of(int signal) {
+  static constexpr HandledSignal kRealTime{0, SignalRole::kEnding, kEndEvent};
+  for (const HandledSignal& handled : kHandledSignals) {
+    if (handled.signal == signal) return &handled;
+  }
+  if (signal >= SIGRTMIN && signal <= SIGRTMAX) return &kRealTime;
+  return nullptr;
+}
+
 // Room for a crash handler when the crash is the stack running out.
 constexpr std::size_t kAltStackBytes = 64 * 1024;
-
-unsigned event_of(int signal) {
-  switch (signal) {
-    case SIGINT: return kBreakEvent;
-    case SIGWINCH: return kRedrawEvent;
-    case SIGTSTP: return kStopEvent;
-    case SIGCONT: return kContinueEvent;
-    case SIGTERM: return kTerminateEvent;
-    case SIGHUP: return kHangupEvent;
-    default: return 0;
-  }
-}
 
 // Fixed by the first call, before any handler is installed, and only read
 // after: a crash handler may use it.
@@ -46,7 +85,17 @@ const CrashRestore& crash_restore(const CrashRestore& first = CrashRestore{}) {
 }
 
 extern "C" void note_signal(int signal) {
-  signal_events.fetch_or(event_of(signal), std::memory_order_relaxed);
+  const HandledSignal* handled = role_of(signal);
+  if (handled == nullptr) return;
+  if (handled->role == SignalRole::kEnding) {
+    // The first ending signal is the one the program dies of.
+    unsigned seen = signal_events.load(std::memory_order_relaxed);
+    while ((seen >> kSignalShift) == 0 &&
+           !signal_events.compare_exchange_weak(
+               seen, seen | (static_cast<unsigned>(signal) << kSignalShift), std::memory_order_relaxed)) {
+    }
+  }
+  signal_events.fetch_or(handled->event, std::memory_order_relaxed);
 }
 
 // Async-signal-safe only: tcsetattr and write of fixed data, then the default
@@ -63,10 +112,17 @@ extern "C" void give_back_and_crash(int signal) {
   raise(signal);
 }
 
-sigset_t handled_set() {
+// The signals whose handlers only note them: blocked around the wait, so
+// none slips in between the look at the flag word and the sleep.
+sigset_t noted_set() {
   sigset_t set;
   sigemptyset(&set);
-  for (std::size_t i = 0; i < kFirstCrashSignal; ++i) sigaddset(&set, kSignals[i]);
+  for (int signal = 1; signal < NSIG; ++signal) {
+    const HandledSignal* handled = role_of(signal);
+    if (handled && (handled->role == SignalRole::kNoted || handled->role == SignalRole::kEnding)) {
+      sigaddset(&set, signal);
+    }
+  }
   return set;
 }
 
@@ -76,35 +132,48 @@ unsigned take_signal_events(unsigned mask) {
   // The statement check looks here before every step: while nothing has
   // arrived, a plain load is all it costs. A signal that lands after the load
   // is taken at the next look.
+  mask &= kEventBits;
   if ((signal_events.load(std::memory_order_relaxed) & mask) == 0) return 0;
   return signal_events.fetch_and(~mask, std::memory_order_relaxed) & mask;
 }
 
 bool signal_event_noted(unsigned mask) {
-  return (signal_events.load(std::memory_order_relaxed) & mask) != 0;
+  return (signal_events.load(std::memory_order_relaxed) & mask & kEventBits) != 0;
 }
 
+int ending_signal() {
+  return static_cast<int>(signal_events.load(std::memory_order_relaxed) >> kSignalShift);
+}
+
+void note_break_key() { signal_events.fetch_or(kBreakEvent, std::memory_order_relaxed); }
+
 SignalHandlers::SignalHandlers(const CrashRestore& crash) {
-  static_assert(kSignals.size() == kHandled);
   crash_restore(crash);
   alt_stack_.resize(std::max<std::size_t>(kAltStackBytes, SIGSTKSZ));
   stack_t stack{};
   stack.ss_sp = alt_stack_.data();
   stack.ss_size = alt_stack_.size();
   has_found_stack_ = sigaltstack(&stack, &found_stack_) == 0;
-  for (std::size_t i = 0; i < kSignals.size(); ++i) {
+  for (int signal = 1; signal < NSIG; ++signal) {
+    const HandledSignal* handled = role_of(signal);
+    if (handled == nullptr) continue;
     struct sigaction action{};
     sigemptyset(&action.sa_mask);
-    if (i < kFirstCrashSignal) {
-      action.sa_handler = note_signal;
-      action.sa_flags = SA_RESTART;
-    } else if (i == kIgnoredSignal) {
-      action.sa_handler = SIG_IGN;
-    } else {
-      action.sa_handler = give_back_and_crash;
-      action.sa_flags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
+    switch (handled->role) {
+      case SignalRole::kNoted:
+      case SignalRole::kEnding:
+        action.sa_handler = note_signal;
+        action.sa_flags = SA_RESTART;
+        break;
+      case SignalRole::kCrash:
+        action.sa_handler = give_back_and_crash;
+        action.sa_flags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
+        break;
+      case SignalRole::kIgnored:
+        action.sa_handler = SIG_IGN;
+        break;
     }
-    sigaction(kSignals[i], &action, &found_[i]);
+    sigaction(signal, &action, &found_[static_cast<std::size_t>(signal)]);
   }
   installed_ = true;
 }
@@ -112,17 +181,21 @@ SignalHandlers::SignalHandlers(const CrashRestore& crash) {
 void SignalHandlers::uninstall() {
   if (!installed_) return;
   installed_ = false;
-  for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &found_[i], nullptr);
+  const sigset_t noted = noted_set();
+  sigprocmask(SIG_BLOCK, &noted, nullptr);
+  for (int signal = 1; signal < NSIG; ++signal) {
+    if (role_of(signal)) sigaction(signal, &found_[static_cast<std::size_t>(signal)], nullptr);
+  }
   if (has_found_stack_) sigaltstack(&found_stack_, nullptr);
   has_found_stack_ = false;
 }
 
 int poll_unless_signalled(pollfd* fds, nfds_t count, const timespec* timeout) {
-  const sigset_t handled = handled_set();
+  const sigset_t noted = noted_set();
   sigset_t open;
-  sigprocmask(SIG_BLOCK, &handled, &open);
+  sigprocmask(SIG_BLOCK, &noted, &open);
   int result;
-  if (signal_event_noted(~0u)) {
+  if (signal_event_noted(kEventBits)) {
     errno = EINTR;
     result = -1;
   } else {

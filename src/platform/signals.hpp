@@ -21,11 +21,20 @@ enum SignalEvent : unsigned {
   kContinueEvent = 1u << 3,   // SIGCONT: take the terminal again
   kTerminateEvent = 1u << 4,  // SIGTERM
   kHangupEvent = 1u << 5,     // SIGHUP
+  kEndEvent = 1u << 6,        // any other signal whose default action ends the process
 };
+// Every event after which the program gives everything back and ends as the
+// signal would: `ending_signal` tells which signal that is.
+inline constexpr unsigned kEndingEvents = kTerminateEvent | kHangupEvent | kEndEvent;
 
 // Reads and clears the noted events among `mask`.
 unsigned take_signal_events(unsigned mask);
 bool signal_event_noted(unsigned mask);
+// The first signal noted with an ending event; 0 when none came.
+int ending_signal();
+// The break key read as a byte from a keyboard whose Ctrl+C raises no signal
+// for this program (its terminal is not the program's controlling terminal).
+void note_break_key();
 
 // What a crash handler needs to give the terminal back: the keyboard settings
 // as found and the terminal the page is on (-1: none).
@@ -46,11 +55,15 @@ class SignalHandlers {
   ~SignalHandlers() { uninstall(); }
   SignalHandlers(const SignalHandlers&) = delete;
   SignalHandlers& operator=(const SignalHandlers&) = delete;
+  // Puts the dispositions found back. The signals the handlers only noted stay
+  // blocked from here until the process exits: the program is ending, and one
+  // of them arriving now (a flood of Ctrl+C after the break) must not end it
+  // with another status than its own.
   void uninstall();
 
  private:
-  static constexpr std::size_t kHandled = 12;
-  std::array<struct sigaction, kHandled> found_{};
+  // Indexed by signal number.
+  std::array<struct sigaction, NSIG> found_{};
   std::vector<char> alt_stack_;  // where the crash handlers run
   stack_t found_stack_{};
   bool has_found_stack_ = false;
