@@ -215,7 +215,42 @@ TEST(KeyDecoderTest, EndlessSequenceIsOneUnknownKeyNotAWait) {
   const auto key = decoder.take();
   ASSERT_TRUE(key.has_value());
   EXPECT_EQ(name(*key), name(E::kUnknown));
+  // Its rest is awaited a moment, then no longer.
+  EXPECT_FALSE(decoder.take().has_value());
+  EXPECT_FALSE(decoder.take_incomplete().has_value());
   EXPECT_FALSE(decoder.incomplete());
+  decoder.feed("1");
+  EXPECT_EQ(name(*decoder.take()), byte('1'));
+}
+
+// However a sequence too long to be a key is cut into reads, it is one
+// unknown key and none of its bytes is ever typed.
+TEST(KeyDecoderTest, TooLongASequenceIsOneUnknownKeyInAnyNumberOfReads) {
+  struct Case {
+    const char* name;
+    std::string sequence;
+  };
+  const Case cases[] = {
+      {"parameters", "\x1b[" + std::string(45, '1') + "~"},
+      {"parameters and semicolons", "\x1b[1" + std::string(20, ';') + "2;3;4;5;6;7;8;9;0;1;2;3;4;5;6;7;8;9A"},
+      {"intermediates", "\x1b[1" + std::string(40, ' ') + "q"},
+      {"ss3", "\x1bO" + std::string(45, '5') + "P"},
+  };
+  for (const Case& c : cases) {
+    const std::string bytes = c.sequence + "x";
+    for (std::size_t cut : {std::size_t{33}, std::size_t{34}, std::size_t{40}, bytes.size() - 2}) {
+      SCOPED_TRACE(std::string(c.name) + " cut " + std::to_string(cut));
+      KeyDecoder decoder(true);
+      std::vector<std::string> keys;
+      decoder.feed(bytes.substr(0, cut));
+      while (const auto key = decoder.take()) keys.push_back(name(*key));
+      decoder.feed(bytes.substr(cut));
+      while (const auto key = decoder.take()) keys.push_back(name(*key));
+      EXPECT_EQ(keys, (std::vector<std::string>{name(E::kUnknown), byte('x')}));
+    }
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(decode(bytes), (std::vector<std::string>{name(E::kUnknown), byte('x')}));
+  }
 }
 
 TEST(KeyDecoderTest, InputThatIsNoTerminalGivesEveryByteAsItsKey) {

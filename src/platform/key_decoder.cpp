@@ -170,14 +170,29 @@ bool is_control(char c) {
 }  // namespace
 
 std::optional<Key> KeyDecoder::take() {
+  if (skipping_) skip_rest();
   if (held_.empty()) return std::nullopt;
   const Match m = match();
   if (m.kind == Match::kNeedMore) return std::nullopt;
   held_.erase(0, m.length);
+  skipping_ = m.cut_short;
+  if (skipping_) skip_rest();
   return m.key;
 }
 
+void KeyDecoder::skip_rest() {
+  std::size_t i = 0;
+  while (i < held_.size() && (is_parameter(held_[i]) || is_intermediate(held_[i]))) ++i;
+  if (i < held_.size()) {
+    // The final byte ends the sequence; any other byte is a key of its own.
+    if (is_final(held_[i])) ++i;
+    skipping_ = false;
+  }
+  held_.erase(0, i);
+}
+
 std::optional<Key> KeyDecoder::take_incomplete() {
+  skipping_ = false;
   if (held_.empty()) return std::nullopt;
   if (held_[0] != kEsc) {
     // The start of a UTF-8 character that never finished.
@@ -238,7 +253,9 @@ KeyDecoder::Match KeyDecoder::match_sequence(SequenceDecoder decode) const {
   const std::size_t params_end = i;
   while (i < held_.size() && is_intermediate(held_[i])) ++i;
   if (i == held_.size()) {
-    if (held_.size() > kLongestSequence) return {Match::kKey, unknown(), held_.size()};
+    // Too long to be a key: one unknown key, and the rest that may still
+    // arrive in later reads is dropped with it, never typed.
+    if (held_.size() > kLongestSequence) return {Match::kKey, unknown(), held_.size(), true};
     return {};
   }
   // A byte that cannot be part of the sequence ends it, and is a key of its own.

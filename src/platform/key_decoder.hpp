@@ -25,22 +25,30 @@ class KeyDecoder {
   std::optional<Key> take();
 
   // After `take` gave none: whether bytes are held, the start of a sequence
-  // not complete yet. The caller waits a moment for the rest, then calls
+  // not complete yet, or the rest of a sequence too long to be a key is still
+  // to come. The caller waits a moment for the rest, then calls
   // `take_incomplete`.
-  bool incomplete() const { return !held_.empty(); }
+  bool incomplete() const { return !held_.empty() || skipping_; }
 
   // No more bytes came: a lone Esc is the Esc key, Esc and O is Alt+O, any
-  // other start of a sequence is one unknown key.
+  // other start of a sequence is one unknown key; the rest of a sequence too
+  // long to be a key is no longer awaited.
   std::optional<Key> take_incomplete();
 
-  void clear() { held_.clear(); }
+  void clear() {
+    held_.clear();
+    skipping_ = false;
+  }
 
  private:
   struct Match {
     enum Kind { kKey, kNeedMore } kind = kNeedMore;
     Key key;
     std::size_t length = 0;
+    bool cut_short = false;  // the key is the start of a sequence whose rest is to be dropped
   };
+  // Drops what arrives of a sequence cut short, up to and with its final byte.
+  void skip_rest();
   Match match() const;
   Match match_escape() const;
   Match match_csi() const;
@@ -52,6 +60,7 @@ class KeyDecoder {
 
   bool terminal_;
   std::string held_;
+  bool skipping_ = false;
 };
 
 }  // namespace bonferroni
