@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <new>
+#include <string>
 #include <string_view>
 
 #include "console/errors.hpp"
@@ -22,6 +23,10 @@ int main() {
     } catch (const ProgramEnded& ended) {
       status = ended.status;
     }
+  } catch (const UnsuitableTerminal& unsuitable) {
+    const std::string line = unsuitable.reason + "\n";
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line.data(), line.size());
+    status = kErrorStopStatus;
   } catch (const std::bad_alloc&) {
     // The platform is given back by now; the message stands on a line of its own.
     constexpr std::string_view kOutOfMemory = "Out of memory\n";

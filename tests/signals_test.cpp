@@ -1,9 +1,6 @@
 #include "platform/signals.hpp"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,40 +14,17 @@
 #include "platform/linux_platform.hpp"
 #include "platform/terminal_display.hpp"
 #include "platform/terminal_mode.hpp"
+#include "support/child_process.hpp"
 
 namespace bonferroni {
 namespace {
 
-// The handlers belong to the whole process, so every case runs in a child of
-// its own. The result is the child's wait status; a child that hangs is
-// killed and counts as a failure.
-// `meanwhile` runs in the parent while the child runs.
-int in_child(const std::function<int()>& body,
-             const std::function<void(pid_t)>& meanwhile = nullptr) {
-  const pid_t child = fork();
-  if (child == 0) _exit(body());
-  if (meanwhile) meanwhile(child);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  int status = 0;
-  while (waitpid(child, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      ADD_FAILURE() << "the child hung";
-      return -1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return status;
-}
+using testing::in_child;
+using testing::read_all;
+using testing::TestTerminal;
 
-std::string read_all(int fd) {
-  std::string text;
-  char buffer[256];
-  ssize_t n;
-  while ((n = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
-  return text;
-}
+// The handlers belong to the whole process, so every case runs in a child of
+// its own.
 
 TEST(SignalsTest, AClosedPipeMakesTheWriteFailInsteadOfKillingAndTheDispositionIsPutBack) {
   const int status = in_child([] {
@@ -68,26 +42,6 @@ TEST(SignalsTest, AClosedPipeMakesTheWriteFailInsteadOfKillingAndTheDispositionI
   ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
-
-// A pseudo-terminal stands in for the keyboard, a pipe for the display.
-struct CrashTerminal {
-  CrashTerminal() {
-    master = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0) {
-      keyboard = open(ptsname(master), O_RDWR | O_NOCTTY);
-    }
-    if (pipe(display) != 0) display[0] = display[1] = -1;
-  }
-  ~CrashTerminal() {
-    for (int fd : {keyboard, master, display[0], display[1]}) {
-      if (fd >= 0) close(fd);
-    }
-  }
-  bool ready() const { return keyboard >= 0 && display[0] >= 0; }
-  int master = -1;
-  int keyboard = -1;
-  int display[2] = {-1, -1};
-};
 
 int crash_on_purpose(int signal) {
   raise(signal);
@@ -122,7 +76,7 @@ TEST(SignalsTest, ACrashGivesTheTerminalBackAndDiesOfItsSignal) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    CrashTerminal terminal;
+    TestTerminal terminal;
     if (!terminal.ready()) GTEST_SKIP() << "no pseudo-terminal";
     termios found{};
     ASSERT_EQ(tcgetattr(terminal.keyboard, &found), 0);
@@ -180,26 +134,6 @@ TEST(SignalsTest, TheWaitNeverSleepsThroughASignal) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-// The whole Linux platform on a pseudo-terminal as standard input and output,
-// in a child; `body` runs once the platform has taken the terminal.
-struct PlatformOnTerminal : CrashTerminal {
-  int run(const std::function<int(LinuxPlatform&)>& body) {
-    return in_child([&] {
-      const rlimit no_core{0, 0};
-      setrlimit(RLIMIT_CORE, &no_core);
-      setenv("TERM", "xterm", 1);
-      if (dup2(keyboard, STDIN_FILENO) < 0 || dup2(keyboard, STDOUT_FILENO) < 0) return 30;
-      LinuxPlatform platform;
-      return body(platform);
-    });
-  }
-  // What the platform wrote to the terminal.
-  std::string written() {
-    fcntl(master, F_SETFL, O_NONBLOCK);
-    return read_all(master);
-  }
-};
-
 TEST(SignalsTest, EverySignalThatEndsTheProcessGivesTheTerminalBackFirst) {
   const struct {
     const char* name;
@@ -215,11 +149,11 @@ TEST(SignalsTest, EverySignalThatEndsTheProcessGivesTheTerminalBackFirst) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    PlatformOnTerminal terminal;
+    TestTerminal terminal;
     if (!terminal.ready()) GTEST_SKIP() << "no pseudo-terminal";
     termios found{};
     ASSERT_EQ(tcgetattr(terminal.keyboard, &found), 0);
-    const int status = terminal.run([&](LinuxPlatform& platform) {
+    const int status = terminal.run_platform([&](LinuxPlatform& platform) {
       termios taken{};
       tcgetattr(STDIN_FILENO, &taken);
       if ((taken.c_lflag & ECHO) != 0) return 31;  // the platform did not take the keyboard
@@ -238,9 +172,9 @@ TEST(SignalsTest, EverySignalThatEndsTheProcessGivesTheTerminalBackFirst) {
 }
 
 TEST(SignalsTest, OnceTheEndHasBegunAFloodOfBreaksCannotChangeItsStatus) {
-  PlatformOnTerminal terminal;
+  TestTerminal terminal;
   if (!terminal.ready()) GTEST_SKIP() << "no pseudo-terminal";
-  const int status = terminal.run([](LinuxPlatform& platform) {
+  const int status = terminal.run_platform([](LinuxPlatform& platform) {
     platform.restore();
     // Every Ctrl+C that still arrives while the process ends.
     for (int i = 0; i < 100; ++i) raise(SIGINT);

@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
+
+#include "platform/terminal_type.hpp"
 
 namespace bonferroni {
 namespace {
@@ -38,10 +41,15 @@ void write_all(int fd, std::string_view bytes) {
 LinuxPlatform::Display::Display() {
   if (isatty(STDOUT_FILENO)) {
     fd = STDOUT_FILENO;
-    return;
+  } else {
+    fd = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    opened = fd >= 0;
   }
-  fd = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  opened = fd >= 0;
+  if (fd < 0) return;
+  if (auto refusal = cursor_addressing_refusal(std::getenv("TERM"), terminfo_folders())) {
+    if (opened) close(fd);
+    throw UnsuitableTerminal{std::move(*refusal)};
+  }
 }
 
 LinuxPlatform::Display::~Display() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "platform/key_decoder.hpp"
 #include "platform_interface/page.hpp"
@@ -14,6 +15,12 @@
 #include "platform/tone_device.hpp"
 
 namespace bonferroni {
+
+// Thrown by the platform, before it changes any terminal setting, when the
+// terminal the page would be shown on cannot show it.
+struct UnsuitableTerminal {
+  std::string reason;
+};
 
 class LinuxPlatform final : public Platform {
  public:
@@ -41,7 +48,8 @@ class LinuxPlatform final : public Platform {
 
  private:
   // The terminal the page is on: standard output, else the controlling
-  // terminal, else none (-1) and the page stays in memory.
+  // terminal, else none (-1) and the page stays in memory. A terminal that
+  // cannot address the cursor is refused with UnsuitableTerminal.
   struct Display {
     Display();
     ~Display();
