@@ -31,8 +31,7 @@ TEST_F(ErrorsTest, AnUntrappedErrorStopsWithTheReportAndTheKeyPause) {
     begin_step(rt, 141);
     raise_error(rt, kOverflowError);
   });
-  EXPECT_EQ(report_row(), "Overflow in line 141 of module BONFERRO at address " +
-                              code_address_text(141));
+  EXPECT_EQ(report_row(), "Overflow in line 141 of module BONFERRO at address 1A2F:0FAC");
   EXPECT_EQ(row_trimmed(rt.console.page, 3), "");
   EXPECT_EQ(row_trimmed(rt.console.page, 4), std::string(kHitAnyKeyText));
   EXPECT_EQ(rt.console.cursor_row, 5);
@@ -58,14 +57,16 @@ TEST_F(ErrorsTest, MessageTable) {
   }
 }
 
-TEST_F(ErrorsTest, CodeAddressIsTwoGroupsOfFourHexDigits) {
-  const std::string address = code_address_text(423);
-  ASSERT_EQ(address.size(), 9u);
-  EXPECT_EQ(address[4], ':');
-  for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 7u, 8u}) {
-    EXPECT_TRUE(std::isdigit(address[i]) || (address[i] >= 'A' && address[i] <= 'F')) << address;
+// The code segment, then 0x40 plus 0x1C bytes a location, kept to 16 bits.
+TEST_F(ErrorsTest, CodeAddressOfALocation) {
+  const struct {
+    std::uint16_t location;
+    const char* address;
+  } cases[] = {{0, "1A2F:0040"},   {21, "1A2F:028C"},  {90, "1A2F:0A18"},
+               {423, "1A2F:2E84"}, {428, "1A2F:2F10"}, {2340, "1A2F:0030"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(code_address_text(c.location), c.address) << c.location;
   }
-  EXPECT_NE(code_address_text(141), address);
 }
 
 TEST_F(ErrorsTest, TheTrapCallsTheHandlerWithNumberAndLocation) {
@@ -114,8 +115,7 @@ TEST_F(ErrorsTest, TrapOffInsideTheHandlerReportsTheFirstError) {
     begin_step(rt, 433);
     raise_error(rt, kDeviceTimeout);
   });
-  EXPECT_EQ(report_row().substr(0, 30), "Device timeout in line 433 of ");
-  EXPECT_NE(report_row().find(code_address_text(433)), std::string::npos);
+  EXPECT_EQ(report_row(), "Device timeout in line 433 of module BONFERRO at address 1A2F:2F9C");
 }
 
 TEST_F(ErrorsTest, ASecondErrorInTheHandlerStopsWithItsOwnReport) {
@@ -168,7 +168,7 @@ TEST_F(ErrorsTest, RedirectedOutputGetsTheReportAndNoPause) {
     raise_error(rt, kOverflowError);
   });
   EXPECT_EQ(platform.stdout_bytes,
-            "\nOverflow in line 423 of module BONFERRO at address " + code_address_text(423) + "\n");
+            "\nOverflow in line 423 of module BONFERRO at address 1A2F:2E84\n");
   EXPECT_EQ(platform.keys_left(), 1u);
 }
 
@@ -192,8 +192,7 @@ TEST_F(ErrorsTest, ACopyTheSpoolerRefusesAtTheEndIsReported) {
     begin_step(rt, 423);
     end_program(rt);
   });
-  EXPECT_EQ(report_row(), "Device I/O error in line 423 of module BONFERRO at address " +
-                              code_address_text(423));
+  EXPECT_EQ(report_row(), "Device I/O error in line 423 of module BONFERRO at address 1A2F:2E84");
   EXPECT_EQ(row_trimmed(rt.console.page, 4), std::string(kHitAnyKeyText));
   EXPECT_EQ(platform.printer_closes, 2);
 }

@@ -13,22 +13,27 @@ struct SearchCase {
   const char* name;
   double df;
   double p;
-  const char* expected;
-  int passes;  // 0: not given
+  double expected;  // to the last bit
+  int passes;
 };
 
 const SearchCase kChiCases[] = {
-    {"1 df", 1, 0.05, "3.8414703", 26},
-    {"10 df", 10, 0.05, "18.307069", 29},
-    {"1 df, 5 comparisons", 1, 0.01, "6.6349698", 0},
-    {"10 df, 5 comparisons", 10, 0.01, "23.209386", 0},
-    {"1 df, 10 comparisons", 1, 0.005, "7.8796059", 0},
-    {"10 df, 10 comparisons", 10, 0.005, "25.188452", 0},
-    {"25 df, asymptotic", 25, 0.05, "37.652479", 0},
-    {"100 df", 100, 0.05, "124.34211", 0},
-    {"1 df at 0.9", 1, 0.9, "0.015790774", 0},
-    {"1 df at 1e-9, met relative to the rate", 1, 1e-9, "37.32", 0},
-    {"1500 df", 1500, 0.05, "1591.2150", 0},
+    {"1 df", 1, 0.05, 3.8414703349664654, 26},
+    {"10 df", 10, 0.05, 18.307068668122074, 29},
+    {"1 df, 5 comparisons", 1, 0.01, 6.6349697769545291, 24},
+    {"10 df, 5 comparisons", 10, 0.01, 23.209385611389756, 26},
+    {"1 df, 10 comparisons", 1, 0.005, 7.8796059108441412, 28},
+    {"10 df, 10 comparisons", 10, 0.005, 25.188451868013374, 29},
+    {"25 df, asymptotic", 25, 0.05, 37.652479022014802, 30},
+    {"100 df", 100, 0.05, 124.34210878932345, 34},
+    {"1 df at 0.9", 1, 0.9, 0.015790773847284351, 28},
+    {"1 df at 1e-9, met relative to the rate", 1, 1e-9, 37.324867114779423, 27},
+    {"1500 df", 1500, 0.05, 1591.2149533116537, 39},
+    // The two series meet at h = 13 (chi = 26) with a small jump of the
+    // tail; a rate inside the jump leaves the search standing at 26.
+    {"stands at 26, 1 df", 1, 0.01 / 20000, 26, 73},
+    {"stands at 26, 3 df", 3, 0.01 / 1024, 26, 78},
+    {"stands at 26, 10 df", 10, 0.0037404, 26, 82},
 };
 
 TEST_F(MathChiSquare, CriticalValues) {
@@ -36,47 +41,27 @@ TEST_F(MathChiSquare, CriticalValues) {
     SCOPED_TRACE(c.name);
     const long lines_before = lines_ended();
     const Counted chi = find_critical_chi_square_counted(rt, c.df, c.p);
-    EXPECT_TRUE(MatchesDigits(c.expected, chi.value));
-    if (c.passes != 0) {
-      EXPECT_EQ(chi.count, c.passes);
-    }
+    EXPECT_EQ(chi.value, c.expected);
+    EXPECT_EQ(chi.count, c.passes);
     EXPECT_EQ(lines_ended() - lines_before, chi.count);
-  }
-}
-
-// The two series meet at h = 13 (chi = 26) with a small jump of the tail; a
-// rate inside the jump leaves the search standing at 26.
-const SearchCase kStandstillCases[] = {
-    {"1 df", 1, 0.01 / 20000, "26", 0},
-    {"3 df", 3, 0.01 / 1024, "26", 0},
-    {"10 df", 10, 0.0037404, "26", 0},
-};
-
-TEST_F(MathChiSquare, SearchStopsWhenTheStepNoLongerMovesTheValue) {
-  for (const SearchCase& c : kStandstillCases) {
-    SCOPED_TRACE(c.name);
-    const Counted chi = find_critical_chi_square_counted(rt, c.df, c.p);
-    EXPECT_EQ(chi.value, 26);
-    EXPECT_GE(chi.count, 73);
-    EXPECT_LE(chi.count, 82);
   }
 }
 
 TEST_F(MathChiSquare, UpperTail) {
   const struct {
     double df, chi;
-    const char* expected;
+    double expected;
   } cases[] = {
-      {2, 30, "3.0590218e-7"},  // asymptotic, ends by itself
-      {1, 30, "4.3204601e-8"},
+      {2, 30, 3.0590217930622229e-07},  // asymptotic, ends by itself
+      {1, 30, 4.3204601049584618e-08},
       // Either side of the switch of series: the exact 0.4631047 and 0.4521542,
       // each moved by the offset of log-gamma's constant.
-      {26, 26, "0.463105"},    // h = a: power series
-      {26, 26.2, "0.452154"},  // h > a: asymptotic
+      {26, 26, 0.46310499490211299},    // h = a: power series
+      {26, 26.2, 0.45215402180733233},  // h > a: asymptotic
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.chi);
-    EXPECT_TRUE(MatchesDigits(c.expected, chi_square_upper_tail(rt, c.df, c.chi)));
+    EXPECT_EQ(chi_square_upper_tail(rt, c.df, c.chi), c.expected);
   }
 }
 

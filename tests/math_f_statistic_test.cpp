@@ -17,22 +17,22 @@ struct SearchCase {
   double top_df;
   double bottom_df;
   double p;
-  const char* f;
-  const char* t;  // refined root of F, for one top df; nullptr: not given
-  int passes;     // 0: not given
+  double f;       // to the last bit
+  double t;       // the refined root of F, for one top df; 0: not given
+  int passes;
 };
 
 const SearchCase kFCases[] = {
-    {"t 10 df", 1, 10, 0.05, "4.9645995", "2.2281381", 28},
-    {"F 3 and 12", 3, 12, 0.05, "3.4902937", nullptr, 27},
-    {"t 20 df (for r)", 1, 20, 0.05, "4.3512396", nullptr, 0},
-    {"t 10 df, 5 comparisons", 1, 10, 0.01, nullptr, "3.1692704", 0},
-    {"F 3 and 12, 5 comparisons", 3, 12, 0.01, "5.9525493", nullptr, 0},
-    {"t 10 df, 10 comparisons", 1, 10, 0.005, nullptr, "3.5814033", 0},
-    {"F 3 and 12, 10 comparisons", 3, 12, 0.005, "7.2257646", nullptr, 0},
-    {"t 1 df climbs from far below", 1, 1, 0.05, "161.44774", "12.706209", 67},
-    {"t 100 df below F = 1", 1, 100, 0.9, "0.015871195", "0.12598093", 37},
-    {"F 4900 and 4900", 4900, 4900, 0.05, "1.0481224", nullptr, 0},
+    {"t 10 df", 1, 10, 0.05, 4.9645994783393075, 2.2281381192240546, 28},
+    {"F 3 and 12", 3, 12, 0.05, 3.4902936810415346, 0, 27},
+    {"t 20 df (for r)", 1, 20, 0.05, 4.3512395684971166, 2.0859625040966381, 28},
+    {"t 10 df, 5 comparisons", 1, 10, 0.01, 10.04427514070205, 3.1692704429729641, 24},
+    {"F 3 and 12, 5 comparisons", 3, 12, 0.01, 5.9525492712578272, 0, 28},
+    {"t 10 df, 10 comparisons", 1, 10, 0.005, 12.826449847757935, 3.5814033349733085, 28},
+    {"F 3 and 12, 10 comparisons", 3, 12, 0.005, 7.2257646373142714, 0, 25},
+    {"t 1 df climbs from far below", 1, 1, 0.05, 161.44773559441342, 12.706208545211801, 67},
+    {"t 100 df below F = 1", 1, 100, 0.9, 0.015871195221337956, 0.125980931975192, 37},
+    {"F 4900 and 4900", 4900, 4900, 0.05, 1.0481223748403083, 0, 37},
 };
 
 TEST_F(MathF, CriticalValues) {
@@ -40,15 +40,11 @@ TEST_F(MathF, CriticalValues) {
     SCOPED_TRACE(c.name);
     const long lines_before = lines_ended();
     const Counted f = find_critical_f_counted(rt, c.top_df, c.bottom_df, c.p);
-    if (c.f != nullptr) {
-      EXPECT_TRUE(MatchesDigits(c.f, f.value));
+    EXPECT_EQ(f.value, c.f);
+    if (c.t != 0) {
+      EXPECT_EQ(refined_sqrt(rt, f.value), c.t);
     }
-    if (c.t != nullptr) {
-      EXPECT_TRUE(MatchesDigits(c.t, refined_sqrt(rt, f.value)));
-    }
-    if (c.passes != 0) {
-      EXPECT_EQ(f.count, c.passes);
-    }
+    EXPECT_EQ(f.count, c.passes);
     // The start value is evaluated twice: once by the preparation.
     EXPECT_EQ(lines_ended() - lines_before, f.count + 1);
   }
@@ -57,47 +53,47 @@ TEST_F(MathF, CriticalValues) {
 TEST_F(MathF, CriticalR) {
   const struct {
     double p;
-    const char* r;
-  } cases[] = {{0.05, "0.42271335"}, {0.01, "0.53679985"}, {0.005, "0.57626772"}};
+    double r;
+  } cases[] = {{0.05, 0.42271334718830461}, {0.01, 0.53679984556120042}, {0.005, 0.57626772114226177}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.p);
-    EXPECT_TRUE(MatchesDigits(c.r, find_critical_r(rt, 20, c.p)));
+    EXPECT_EQ(find_critical_r(rt, 20, c.p), c.r);
   }
 }
 
 // A step too small to move the value ends the search where it stands.
-const SearchCase kStandstillCases[] = {
-    {"t 1 df at 0.5", 1, 1, 0.5, "1", nullptr, 0},
-    {"F 7 and 7 at 0.5", 7, 7, 0.5, "1", nullptr, 0},
-};
-
 TEST_F(MathF, SearchStopsWhenTheStepNoLongerMovesTheValue) {
-  for (const SearchCase& c : kStandstillCases) {
+  const struct {
+    const char* name;
+    double top_df, bottom_df, p;
+    int passes;
+  } cases[] = {{"t 1 df at 0.5", 1, 1, 0.5, 77}, {"F 7 and 7 at 0.5", 7, 7, 0.5, 77}};
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const Counted f = find_critical_f_counted(rt, c.top_df, c.bottom_df, c.p);
     EXPECT_EQ(f.value, 1);
-    EXPECT_GE(f.count, 73);
-    EXPECT_LE(f.count, 82);
+    EXPECT_EQ(f.count, c.passes);
   }
 }
 
 TEST_F(MathF, LongClimbDoublesItsStep) {
   const Counted f = find_critical_f_counted(rt, 1, 1, 0.05 / 5000);
-  EXPECT_TRUE(MatchesDigits("63662", refined_sqrt(rt, f.value)));
-  EXPECT_GE(f.count, 1000);
-  EXPECT_LE(f.count, 1100);
+  EXPECT_EQ(f.value, 4052867785.2180223);
+  EXPECT_EQ(refined_sqrt(rt, f.value), 63662.137768205852);
+  EXPECT_EQ(f.count, 1050);
 }
 
 TEST_F(MathF, TailAtGivenRatios) {
   const struct {
     double top_df, bottom_df, f;
-    const char* expected;
-  } cases[] = {
-      {2, 2, 1, "0.49999977"}, {2, 2, 3, "0.24999988"}, {3, 12, 3.4903, "0.049999784"}};
+    double expected;
+  } cases[] = {{2, 2, 1, 0.49999976921158257},
+               {2, 2, 3, 0.24999988460579098},
+               {3, 12, 3.4903, 0.049999784246249374}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.f);
     const PreparedFTail tail = f_tail_prepare(rt, c.top_df, c.bottom_df, c.f);
-    EXPECT_TRUE(MatchesDigits(c.expected, tail.probability));
+    EXPECT_EQ(tail.probability, c.expected);
     ASSERT_TRUE(tail.preparation.has_value());
     EXPECT_EQ(f_tail_evaluate(rt, *tail.preparation, c.f), tail.probability);
   }
@@ -106,14 +102,14 @@ TEST_F(MathF, TailAtGivenRatios) {
 TEST_F(MathF, SearchStartValues) {
   const struct {
     double top_df, bottom_df, p;
-    const char* start;
+    double start;
   } cases[] = {
-      {1, 1, 0.05, "3.0"},      // ln 20, far below the answer
-      {1, 100, 0.9, "1.0536"},  // above 1, with the answer below it
+      {1, 1, 0.05, 2.9957322735599448},   // ln 20, far below the answer
+      {1, 100, 0.9, 1.0536051565782634},  // above 1, with the answer below it
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.start);
-    EXPECT_TRUE(MatchesDigits(c.start, f_search_start(rt, c.top_df, c.bottom_df, c.p).start));
+    EXPECT_EQ(f_search_start(rt, c.top_df, c.bottom_df, c.p).start, c.start);
   }
 }
 
@@ -182,7 +178,8 @@ TEST_F(MathF, RateFailuresAtTheSearchSetUp) {
 
 TEST_F(MathF, LargeBottomDf_Slow) {
   const Counted f = find_critical_f_counted(rt, 1, 32767, 0.05);
-  EXPECT_TRUE(MatchesDigits("1.9600359", refined_sqrt(rt, f.value)));
+  EXPECT_EQ(f.value, 3.8417405712193218);
+  EXPECT_EQ(refined_sqrt(rt, f.value), 1.9600358596768892);
   EXPECT_EQ(f.count, 33);
 }
 

@@ -10,27 +10,27 @@ namespace {
 
 class MathLogGamma : public MathTest {};
 
-struct DigitsCase {
+struct ExactCase {
   const char* name;
   double x;
-  const char* expected;
+  double expected;  // to the last bit
 };
 
-const DigitsCase kLogGammaCases[] = {
-    {"1 shows the constant's offset", 1, "4.6157694e-7"},
-    {"2 the same", 2, "4.6157694e-7"},
-    {"0.5", 0.5, "0.57236540"},
-    {"6", 6, "4.7874922"},
-    {"13 is raised to 14", 13, "19.987215"},
-    {"13.5 directly", 13.5, "21.260077"},
-    {"100", 100, "359.13421"},
-    {"1e6 with the decade error", 1e6, "12815504.56918"},
+const ExactCase kLogGammaCases[] = {
+    {"1 shows the constant's offset", 1, 4.6157694200653354e-07},
+    {"2 the same", 2, 4.6157694200653354e-07},
+    {"0.5", 0.5, 0.57236540384901402},
+    {"6", 6, 4.7874922043709027},
+    {"13 is raised to 14", 13, 19.987214957286465},
+    {"13.5 directly", 13.5, 21.260076617216647},
+    {"100", 100, 359.13420583722217},
+    {"1e6 with the decade error", 1e6, 12815504.569183802},
 };
 
 TEST_F(MathLogGamma, Examples) {
-  for (const DigitsCase& c : kLogGammaCases) {
+  for (const ExactCase& c : kLogGammaCases) {
     SCOPED_TRACE(c.name);
-    EXPECT_TRUE(MatchesDigits(c.expected, log_gamma(rt, c.x)));
+    EXPECT_EQ(log_gamma(rt, c.x), c.expected);
   }
 }
 

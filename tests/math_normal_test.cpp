@@ -12,16 +12,21 @@ class MathNormal : public MathTest {};
 struct SearchCase {
   const char* name;
   double p;
-  const char* expected;
-  int passes;  // 0: not given
+  double expected;  // to the last bit
+  int passes;
 };
 
 const SearchCase kZCases[] = {
-    {"0.05", 0.05, "1.9599626", 33},
-    {"0.01", 0.01, "2.5758317", 29},
-    {"0.005", 0.005, "2.8070406", 28},
-    {"0.9", 0.9, "0.12566142", 0},
-    {"0.999999 grows from a tiny start", 0.999999, "1.2500006e-6", 4},
+    {"0.05", 0.05, 1.9599625596628314, 33},
+    {"0.01", 0.01, 2.5758317374610233, 29},
+    {"0.005", 0.005, 2.8070406340737457, 28},
+    {"0.9", 0.9, 0.12566141762726604, 26},
+    {"0.999999 grows from a tiny start", 0.999999, 1.2500006250074589e-06, 4},
+    // Small rates are met relative to the rate. Near the exact 6.1094, 5.3267
+    // and 5.1993; the tail's approximation moves them.
+    {"1e-9", 1e-9, 6.1100250143345987, 31},
+    {"1e-7", 1e-7, 5.327109498751387, 34},
+    {"2e-7", 2e-7, 5.199691735070048, 32},
 };
 
 TEST_F(MathNormal, CriticalValues) {
@@ -29,32 +34,18 @@ TEST_F(MathNormal, CriticalValues) {
     SCOPED_TRACE(c.name);
     const long lines_before = lines_ended();
     const Counted z = find_critical_z_counted(rt, c.p);
-    EXPECT_TRUE(MatchesDigits(c.expected, z.value));
-    if (c.passes != 0) {
-      EXPECT_EQ(z.count, c.passes);
-    }
+    EXPECT_EQ(z.value, c.expected);
+    EXPECT_EQ(z.count, c.passes);
     // One EXP line per pass: the trail of the search.
     EXPECT_EQ(lines_ended() - lines_before, z.count);
     EXPECT_EQ(find_critical_z(rt, c.p), z.value);
   }
 }
 
-TEST_F(MathNormal, SmallRatesAreMetRelativeToTheRate) {
-  // Near the exact 6.1094, 5.3267 and 5.1993; the tail's approximation moves them.
-  const struct {
-    double p;
-    double about;
-  } cases[] = {{1e-9, 6.110}, {1e-7, 5.327}, {2e-7, 5.199}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.p);
-    EXPECT_NEAR(find_critical_z(rt, c.p), c.about, 1e-3);
-  }
-}
-
 TEST_F(MathNormal, TwoTail) {
   EXPECT_EQ(normal_two_tail(rt, 0), 1.0000000480767057);
-  EXPECT_TRUE(MatchesDigits("0.31731053", normal_two_tail(rt, 1)));
-  EXPECT_TRUE(MatchesDigits("0.049999861", normal_two_tail(rt, 1.959964)));
+  EXPECT_EQ(normal_two_tail(rt, 1), 0.31731053471456222);
+  EXPECT_EQ(normal_two_tail(rt, 1.959964), 0.049999860667386022);
 }
 
 struct FailureCase {

@@ -48,12 +48,12 @@ TEST_F(MathSeries, ArgumentAtTheLowerBoundIsNotMultiplied) {
   // Taken as it is, 0.1000000015 needs a long series; multiplied by 10 it
   // would be next to 1 and need two terms.
   const Counted result = series_log_counted(rt, kLogLowerBound);
-  EXPECT_GT(result.count, 50);
-  EXPECT_NEAR(result.value, -2.302585078, 1e-9);
+  EXPECT_EQ(result.count, 79);
+  EXPECT_EQ(result.value, -2.3025850780928838);
 }
 
 TEST_F(MathSeries, ExpNearTheTopOfTheDoubleRange) {
-  EXPECT_TRUE(MatchesDigits("1.79641e308", series_exp(rt, 709.782)));
+  EXPECT_EQ(series_exp(rt, 709.782), 1.7964120280206411e+308);
 }
 
 TEST_F(MathSeries, ExpPastTheDoubleRangeOverflowsInItsLoop) {

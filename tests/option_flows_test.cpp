@@ -183,9 +183,7 @@ TEST(OptionFlowTest, CountBeyondThirtyTwoBitsStopsWithOverflowAt141) {
   run.run();
   EXPECT_FALSE(run.returned);
   EXPECT_EQ(run.platform.bells, 1);
-  EXPECT_NE(find_row(run.page(), "Overflow in line 141 of module BONFERRO at address " +
-                                     code_address_text(141)),
-            0);
+  EXPECT_NE(find_row(run.page(), "Overflow in line 141 of module BONFERRO at address 1A2F:0FAC"), 0);
 }
 
 TEST(OptionFlowTest, DfTooLargeToRoundStopsAtTheStatisticsDfStep) {
@@ -229,18 +227,19 @@ struct PrinterFailureCase {
   std::size_t failing_byte;
   std::string_view message;
   int location;
+  std::string_view address;
 };
 
 TEST(OptionFlowTest, PrinterFailureStopsAtThePrintingStep) {
   const PrinterFailureCase cases[] = {
-      {"1\r.05\r5\r", PrinterStatus::kUnavailable, 0, "Device unavailable", 151},
-      {"1\r.05\r1\r", PrinterStatus::kNotReady, 0, "Device timeout", 428},
+      {"1\r.05\r5\r", PrinterStatus::kUnavailable, 0, "Device unavailable", 151, "1A2F:10C4"},
+      {"1\r.05\r1\r", PrinterStatus::kNotReady, 0, "Device timeout", 428, "1A2F:2F10"},
       // The rate-split line and its line end go out; the result line fails.
-      {"1\r.05\r5\r", PrinterStatus::kOutOfPaper, 65, "Out of paper", 428},
-      {"2\r10\r.05\r1\r", PrinterStatus::kFault, 0, "Device fault", 433},
-      {"3\r3\r12\r.05\r1\r", PrinterStatus::kIoError, 0, "Device I/O error", 439},
-      {"4\r20\r.05\r1\r", PrinterStatus::kUnavailable, 0, "Device unavailable", 444},
-      {"5\r1\r.05\r1\r", PrinterStatus::kNotReady, 0, "Device timeout", 449},
+      {"1\r.05\r5\r", PrinterStatus::kOutOfPaper, 65, "Out of paper", 428, "1A2F:2F10"},
+      {"2\r10\r.05\r1\r", PrinterStatus::kFault, 0, "Device fault", 433, "1A2F:2F9C"},
+      {"3\r3\r12\r.05\r1\r", PrinterStatus::kIoError, 0, "Device I/O error", 439, "1A2F:3044"},
+      {"4\r20\r.05\r1\r", PrinterStatus::kUnavailable, 0, "Device unavailable", 444, "1A2F:30D0"},
+      {"5\r1\r.05\r1\r", PrinterStatus::kNotReady, 0, "Device timeout", 449, "1A2F:315C"},
   };
   for (const PrinterFailureCase& c : cases) {
     SCOPED_TRACE(c.location);
@@ -258,8 +257,7 @@ TEST(OptionFlowTest, PrinterFailureStopsAtThePrintingStep) {
     ASSERT_NE(report, 0);
     EXPECT_EQ(row_trimmed(page, report),
               std::string(c.message) + " in line " + std::to_string(c.location) +
-                  " of module BONFERRO at address " +
-                  code_address_text(static_cast<std::uint16_t>(c.location)));
+                  " of module BONFERRO at address " + std::string(c.address));
     EXPECT_EQ(row_trimmed(page, report + 1), "");
     EXPECT_EQ(row_trimmed(page, report + 2), "Hit any key to return to system");
   }

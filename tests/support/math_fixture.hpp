@@ -1,10 +1,6 @@
 // What the tests of the distribution routines share: a run-time context on a
-// scripted platform with raised errors thrown as test exceptions, and the comparison of a result with a value given to some digits.
+// scripted platform with raised errors thrown as test exceptions.
 #pragma once
-
-#include <cstdint>
-#include <string>
-#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -24,9 +20,5 @@ class MathTest : public ::testing::Test {
   ScriptedPlatform platform;
   Runtime rt{platform};
 };
-
-// The value rounded to as many significant digits as `expected` shows
-// ("1.9599626", "0.0158", "3.0590218e-7") equals `expected` rounded the same way.
-::testing::AssertionResult MatchesDigits(std::string_view expected, double value);
 
 }  // namespace bonferroni::testing
