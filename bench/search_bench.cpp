@@ -21,14 +21,14 @@ constexpr double kBottomDf = 32767;
 constexpr double kRate = 0.05;
 
 void BM_CriticalF(benchmark::State& state) {
-  testing::QuietPlatform platform;
+  test_support::QuietPlatform platform;
   Runtime rt(platform);
   for (auto _ : state) benchmark::DoNotOptimize(find_critical_f(rt, kTopDf, kBottomDf, kRate));
 }
 
 // The F values the search evaluates, in order, the preparation's first.
 std::vector<double> evaluated_values() {
-  testing::QuietPlatform platform;
+  test_support::QuietPlatform platform;
   Runtime rt(platform);
   const FSearchStart set_up = f_search_start(rt, kTopDf, kBottomDf, kRate);
   std::vector<double> values{set_up.start};

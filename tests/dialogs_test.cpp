@@ -8,10 +8,10 @@
 namespace bonferroni {
 namespace {
 
-using testing::find_row;
-using testing::RecordingPlatform;
-using testing::row_trimmed;
-using testing::rows;
+using test_support::find_row;
+using test_support::RecordingPlatform;
+using test_support::row_trimmed;
+using test_support::rows;
 
 struct DialogTest : ::testing::Test {
   RecordingPlatform platform;

@@ -11,8 +11,8 @@
 namespace bonferroni {
 namespace {
 
-using testing::row_trimmed;
-using testing::ScriptedPlatform;
+using test_support::row_trimmed;
+using test_support::ScriptedPlatform;
 
 constexpr std::string_view kRatePrompt = "What experimentwise error rate (decimal, not %)";
 constexpr std::string_view kChoicePrompt = "Which option (1-6)";

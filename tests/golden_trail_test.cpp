@@ -128,7 +128,7 @@ int scrolled_lines(const Page& before, const Page& now) {
 
 // Records every frame from the wait after the menu choice to the printout
 // answer.
-class TrailPlatform : public testing::ScriptedPlatform {
+class TrailPlatform : public test_support::ScriptedPlatform {
  public:
   std::size_t record_when_keys_left = 0;
   std::string trail;

@@ -11,9 +11,9 @@
 namespace bonferroni {
 namespace {
 
-using testing::row_text;
-using testing::row_trimmed;
-using testing::ScriptedPlatform;
+using test_support::row_text;
+using test_support::row_trimmed;
+using test_support::ScriptedPlatform;
 using Keys = std::vector<Key>;
 
 Keys operator+(Keys a, const Keys& b) {

@@ -4,7 +4,7 @@
 #include "math/series.hpp"
 #include "support/math_fixture.hpp"
 
-namespace bonferroni::testing {
+namespace bonferroni::test_support {
 namespace {
 
 class MathChiSquare : public MathTest {};
@@ -97,4 +97,4 @@ TEST_F(MathChiSquare, Failures) {
 }
 
 }  // namespace
-}  // namespace bonferroni::testing
+}  // namespace bonferroni::test_support

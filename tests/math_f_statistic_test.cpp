@@ -7,7 +7,7 @@
 #include "math/series.hpp"
 #include "support/math_fixture.hpp"
 
-namespace bonferroni::testing {
+namespace bonferroni::test_support {
 namespace {
 
 class MathF : public MathTest {};
@@ -184,4 +184,4 @@ TEST_F(MathF, LargeBottomDf_Slow) {
 }
 
 }  // namespace
-}  // namespace bonferroni::testing
+}  // namespace bonferroni::test_support

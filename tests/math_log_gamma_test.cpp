@@ -5,7 +5,7 @@
 #include "math/refined_sqrt.hpp"
 #include "support/math_fixture.hpp"
 
-namespace bonferroni::testing {
+namespace bonferroni::test_support {
 namespace {
 
 class MathLogGamma : public MathTest {};
@@ -76,4 +76,4 @@ TEST_F(MathLogGamma, FailuresOverflowAtTheirStep) {
 }
 
 }  // namespace
-}  // namespace bonferroni::testing
+}  // namespace bonferroni::test_support

@@ -4,7 +4,7 @@
 #include "math/series.hpp"
 #include "support/math_fixture.hpp"
 
-namespace bonferroni::testing {
+namespace bonferroni::test_support {
 namespace {
 
 class MathNormal : public MathTest {};
@@ -87,4 +87,4 @@ TEST_F(MathNormal, Failures) {
 }
 
 }  // namespace
-}  // namespace bonferroni::testing
+}  // namespace bonferroni::test_support

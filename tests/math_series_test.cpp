@@ -8,7 +8,7 @@
 #include "math/series.hpp"
 #include "support/math_fixture.hpp"
 
-namespace bonferroni::testing {
+namespace bonferroni::test_support {
 namespace {
 
 class MathSeries : public MathTest {};
@@ -171,4 +171,4 @@ TEST_F(MathSeries, ProgressTextIsThePrintListAtEveryColumn) {
 }
 
 }  // namespace
-}  // namespace bonferroni::testing
+}  // namespace bonferroni::test_support

@@ -195,7 +195,7 @@ TEST(TextItemParse, Cases) {
 }
 
 struct NumberValueTest : ::testing::Test {
-  testing::ScriptedPlatform platform;
+  test_support::ScriptedPlatform platform;
   Runtime rt{platform};
 };
 

@@ -9,11 +9,11 @@
 namespace bonferroni {
 namespace {
 
-using testing::find_row;
-using testing::ProgramRun;
-using testing::row_text;
-using testing::row_trimmed;
-using testing::rows;
+using test_support::find_row;
+using test_support::ProgramRun;
+using test_support::row_text;
+using test_support::row_trimmed;
+using test_support::rows;
 
 constexpr std::string_view kPrintoutQuestion = "Do you want a printout of this result (Y/N) ?";
 

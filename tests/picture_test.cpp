@@ -13,15 +13,15 @@
 namespace bonferroni {
 namespace {
 
-using testing::row_text;
-using testing::ScriptedPlatform;
+using test_support::row_text;
+using test_support::ScriptedPlatform;
 
 struct PictureTest : ::testing::Test {
   ScriptedPlatform platform;
   Runtime rt{platform};
   PrintStatement screen{Destination::kScreen, std::nullopt};
 
-  void SetUp() override { testing::trap_errors_as_exceptions(rt); }
+  void SetUp() override { test_support::trap_errors_as_exceptions(rt); }
 
   // The items in the picture, the statement left open; what row 1 shows up to
   // the cursor.
@@ -37,7 +37,7 @@ struct PictureTest : ::testing::Test {
 
   // The error number an item raises, after the items before it.
   std::int16_t error_of(std::string_view picture, const std::vector<Item>& items) {
-    return testing::error_raised_by([&] { written(picture, items); });
+    return test_support::error_raised_by([&] { written(picture, items); });
   }
 };
 
@@ -133,9 +133,9 @@ TEST_F(PictureTest, ValueLinesEndWithTheirLineFeedThenTheLineEnd) {
   print_picture_item(rt, screen, 0.01, false);
   print_picture_item(rt, screen, 2.575829, false);
   print_picture_item(rt, screen, 2.575829, true);
-  EXPECT_EQ(testing::row_trimmed(rt.console.page, 1),
+  EXPECT_EQ(test_support::row_trimmed(rt.console.page, 1),
             "For probability 0.010000, critical value of Z =  2.5758  (0.2575829D+01)");
-  EXPECT_EQ(testing::row_trimmed(rt.console.page, 2), "");
+  EXPECT_EQ(test_support::row_trimmed(rt.console.page, 2), "");
   EXPECT_EQ(rt.console.cursor_row, 3);
   EXPECT_EQ(rt.console.cursor_column, 1);
   EXPECT_FALSE(screen.picture.has_value());
@@ -143,7 +143,7 @@ TEST_F(PictureTest, ValueLinesEndWithTheirLineFeedThenTheLineEnd) {
   begin_picture(screen, "   =  ####.####  (#.#######^^^^)\n");
   print_picture_item(rt, screen, 3.169273, false);
   print_picture_item(rt, screen, 3.169273, true);
-  EXPECT_EQ(testing::row_trimmed(rt.console.page, 3), "   =     3.1693  (0.3169273D+01)");
+  EXPECT_EQ(test_support::row_trimmed(rt.console.page, 3), "   =     3.1693  (0.3169273D+01)");
   EXPECT_EQ(rt.console.cursor_row, 5);
 }
 
@@ -160,7 +160,7 @@ TEST_F(PictureTest, PrinterGetsTheBytesWithTheLineFeedInPlace) {
   EXPECT_EQ(platform.printer_bytes,
             "For probability 0.010000, the critical value of F(  5,  10)\r\n"
             "   =     3.1693  (0.3169273D+01)\n\r\n");
-  EXPECT_EQ(testing::row_trimmed(rt.console.page, 1), "");
+  EXPECT_EQ(test_support::row_trimmed(rt.console.page, 1), "");
 }
 
 TEST_F(PictureTest, ScanWritesLiteralTextUpToTheNextFieldOnly) {

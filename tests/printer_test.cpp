@@ -12,14 +12,14 @@
 namespace bonferroni {
 namespace {
 
-using testing::ScriptedPlatform;
+using test_support::ScriptedPlatform;
 
 struct PrinterTest : ::testing::Test {
   ScriptedPlatform platform;
   Runtime rt{platform};
   PrintStatement printer{Destination::kPrinter, std::nullopt};
 
-  void SetUp() override { testing::trap_errors_as_exceptions(rt); }
+  void SetUp() override { test_support::trap_errors_as_exceptions(rt); }
 };
 
 TEST_F(PrinterTest, LinesEndWithCarriageReturnAndLineFeed) {
@@ -83,10 +83,10 @@ TEST_F(PrinterTest, FailuresRaiseTheirErrorsAndKeepWhatWasSent) {
                         Case{PrinterStatus::kIoError, 57}}) {
     ScriptedPlatform local;
     Runtime lrt{local};
-    testing::trap_errors_as_exceptions(lrt);
+    test_support::trap_errors_as_exceptions(lrt);
     local.fail_printer(c.status, 2);
     PrintStatement st{Destination::kPrinter, std::nullopt};
-    EXPECT_EQ(testing::error_raised_by([&] { print_item(lrt, st, std::string_view("abcd"), true); }),
+    EXPECT_EQ(test_support::error_raised_by([&] { print_item(lrt, st, std::string_view("abcd"), true); }),
               c.error);
     EXPECT_EQ(local.printer_bytes, "ab");
   }
@@ -95,7 +95,7 @@ TEST_F(PrinterTest, FailuresRaiseTheirErrorsAndKeepWhatWasSent) {
 TEST_F(PrinterTest, ACloseThatCannotHandTheJobOverIsADeviceError) {
   print_item(rt, printer, std::string_view("ab"), true);
   platform.fail_printer_close(PrinterStatus::kIoError);
-  EXPECT_EQ(testing::error_raised_by([&] { printer_close(rt); }), kDeviceIoError);
+  EXPECT_EQ(test_support::error_raised_by([&] { printer_close(rt); }), kDeviceIoError);
   EXPECT_FALSE(rt.printer.printer_open);
 }
 

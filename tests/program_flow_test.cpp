@@ -11,11 +11,11 @@
 namespace bonferroni {
 namespace {
 
-using testing::find_row;
-using testing::ProgramRun;
-using testing::row_text;
-using testing::row_trimmed;
-using testing::rows;
+using test_support::find_row;
+using test_support::ProgramRun;
+using test_support::row_text;
+using test_support::row_trimmed;
+using test_support::rows;
 
 constexpr std::string_view kIntroPrompt = "Press <Enter> to continue.";
 
@@ -45,7 +45,7 @@ TEST(StartUpTest, TitleLineHasDateTitleAndTagInTheirColumns) {
   EXPECT_EQ(row_trimmed(page, 1).size(), 78u);
   for (int column = 1; column <= 80; ++column) {
     const bool reversed = column >= 24 && column <= 55;
-    EXPECT_EQ(testing::attribute_at(page, 1, column),
+    EXPECT_EQ(test_support::attribute_at(page, 1, column),
               reversed ? kReverseAttribute : kNormalAttribute)
         << column;
   }

@@ -8,8 +8,8 @@
 namespace bonferroni {
 namespace {
 
-using testing::row_trimmed;
-using testing::ScriptedPlatform;
+using test_support::row_trimmed;
+using test_support::ScriptedPlatform;
 
 struct ReportTest : ::testing::Test {
   ScriptedPlatform platform;

@@ -11,15 +11,15 @@
 namespace bonferroni {
 namespace {
 
-using testing::row_trimmed;
-using testing::ScriptedPlatform;
+using test_support::row_trimmed;
+using test_support::ScriptedPlatform;
 
 struct ScreenTest : ::testing::Test {
   ScriptedPlatform platform;
   Runtime rt{platform};
   Console& console = rt.console;
 
-  void SetUp() override { testing::trap_errors_as_exceptions(rt); }
+  void SetUp() override { test_support::trap_errors_as_exceptions(rt); }
 };
 
 TEST_F(ScreenTest, EightyCharactersLeaveThePendingWrapAndOneLineEnd) {
@@ -97,7 +97,7 @@ TEST_F(ScreenTest, LocateFormsAndRefusals) {
   };
   for (const Case& c : {Case{25, 1, {}}, Case{0, 1, {}}, Case{{}, 0, {}}, Case{{}, 81, {}},
                         Case{{}, {}, 2}}) {
-    EXPECT_EQ(testing::error_raised_by([&] { locate(rt, c.row, c.column, c.visible); }),
+    EXPECT_EQ(test_support::error_raised_by([&] { locate(rt, c.row, c.column, c.visible); }),
               kIllegalFunctionCall);
     EXPECT_EQ(console.cursor_row, 4);
     EXPECT_EQ(console.cursor_column, 1);
@@ -160,7 +160,7 @@ TEST_F(ScreenTest, TabRule) {
 TEST_F(ScreenTest, SpaceTextAndNegativeCount) {
   EXPECT_EQ(space_text(rt, 0), "");
   EXPECT_EQ(space_text(rt, 3), "   ");
-  EXPECT_EQ(testing::error_raised_by([&] { space_text(rt, -1); }), kIllegalFunctionCall);
+  EXPECT_EQ(test_support::error_raised_by([&] { space_text(rt, -1); }), kIllegalFunctionCall);
 }
 
 TEST_F(ScreenTest, ClearAndKeyLineUseTheCurrentAttribute) {

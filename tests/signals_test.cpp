@@ -19,9 +19,9 @@
 namespace bonferroni {
 namespace {
 
-using testing::in_child;
-using testing::read_all;
-using testing::TestTerminal;
+using test_support::in_child;
+using test_support::read_all;
+using test_support::TestTerminal;
 
 // The handlers belong to the whole process, so every case runs in a child of
 // its own.

@@ -113,7 +113,7 @@ TEST_F(TerminfoFolder, TheRefusalFollowsTheEntry) {
 }
 
 TEST(TerminalTypeTest, TheFoldersFollowTheEnvironment) {
-  const auto folders = testing::in_child([] {
+  const auto folders = test_support::in_child([] {
     setenv("TERMINFO", "/own", 1);
     setenv("HOME", "/home/user", 1);
     setenv("TERMINFO_DIRS", "/first::/last", 1);
@@ -131,11 +131,11 @@ TEST(TerminalTypeTest, TheFoldersFollowTheEnvironment) {
 TEST(TerminalTypeTest, ADumbTerminalIsRefusedBeforeAnySettingChanges) {
   for (const char* term : {"dumb", static_cast<const char*>(nullptr)}) {
     SCOPED_TRACE(term ? term : "(unset)");
-    testing::TestTerminal terminal;
+    test_support::TestTerminal terminal;
     if (!terminal.ready()) GTEST_SKIP() << "no pseudo-terminal";
     termios found{};
     ASSERT_EQ(tcgetattr(terminal.keyboard, &found), 0);
-    const int direct = testing::in_child([&] {
+    const int direct = test_support::in_child([&] {
       if (term) {
         setenv("TERM", term, 1);
       } else {

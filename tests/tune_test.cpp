@@ -11,8 +11,8 @@
 namespace bonferroni {
 namespace {
 
-using testing::row_trimmed;
-using testing::ScriptedPlatform;
+using test_support::row_trimmed;
+using test_support::ScriptedPlatform;
 
 constexpr std::string_view kResultTune = "O3L8GD16D-16D16D+DP8L8F+.L8G.";
 
@@ -24,7 +24,7 @@ struct TuneTest : ::testing::Test {
   ScriptedPlatform platform;
   Runtime rt{platform};
 
-  void SetUp() override { testing::trap_errors_as_exceptions(rt); }
+  void SetUp() override { test_support::trap_errors_as_exceptions(rt); }
 };
 
 struct ExpectedStep {
@@ -147,7 +147,7 @@ TEST_F(TuneTest, RefusedTextsRaiseIllegalFunctionCall) {
                                 "B#", "E+", "MN", "N12", "T31", ">C"}) {
     SCOPED_TRACE(text);
     MusicSettings settings;
-    EXPECT_EQ(testing::error_raised_by([&] { read_music(rt, settings, text); }),
+    EXPECT_EQ(test_support::error_raised_by([&] { read_music(rt, settings, text); }),
               kIllegalFunctionCall);
   }
 }

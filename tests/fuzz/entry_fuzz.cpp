@@ -17,7 +17,7 @@ namespace {
 
 // Keys from the fuzz bytes: 0xE0 followed by a byte is an extended key, any
 // other byte is itself. When the bytes run out, Enter or the end of input.
-class FuzzKeys : public testing::QuietPlatform {
+class FuzzKeys : public test_support::QuietPlatform {
  public:
   FuzzKeys(std::string_view bytes, bool ends_with_enter)
       : bytes_(bytes), ends_with_enter_(ends_with_enter) {}

@@ -64,7 +64,7 @@ struct Raised {};
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Input in{data, size};
-  testing::ScriptedPlatform platform;
+  test_support::ScriptedPlatform platform;
   Runtime rt{platform};
   trap_on(rt, [&rt] {
     const std::int16_t number = rt.errors.error_number;

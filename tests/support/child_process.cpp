@@ -13,7 +13,7 @@
 
 #include "platform/linux_platform.hpp"
 
-namespace bonferroni::testing {
+namespace bonferroni::test_support {
 
 int in_child(const std::function<int()>& body, const std::function<void(pid_t)>& meanwhile) {
   const pid_t child = fork();
@@ -75,4 +75,4 @@ std::string TestTerminal::written() {
   return read_all(master);
 }
 
-}  // namespace bonferroni::testing
+}  // namespace bonferroni::test_support

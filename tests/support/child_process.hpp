@@ -12,7 +12,7 @@ namespace bonferroni {
 class LinuxPlatform;
 }
 
-namespace bonferroni::testing {
+namespace bonferroni::test_support {
 
 // Runs `body` in a child and gives its wait status; a child that hangs is
 // killed and counts as a failure. `meanwhile` runs in the parent while the
@@ -44,4 +44,4 @@ struct TestTerminal {
   int display[2] = {-1, -1};
 };
 
-}  // namespace bonferroni::testing
+}  // namespace bonferroni::test_support

@@ -1,6 +1,6 @@
 #include "support/math_fixture.hpp"
 
-namespace bonferroni::testing {
+namespace bonferroni::test_support {
 
 MathTest::MathTest() {
   rt.console.clear_screen();
@@ -11,4 +11,4 @@ long MathTest::lines_ended() const {
   return static_cast<long>(rt.console.scroll_count) + (rt.console.cursor_row - 1);
 }
 
-}  // namespace bonferroni::testing
+}  // namespace bonferroni::test_support

@@ -8,7 +8,7 @@
 #include "support/raised_error.hpp"
 #include "support/scripted_platform.hpp"
 
-namespace bonferroni::testing {
+namespace bonferroni::test_support {
 
 class MathTest : public ::testing::Test {
  protected:
@@ -21,4 +21,4 @@ class MathTest : public ::testing::Test {
   Runtime rt{platform};
 };
 
-}  // namespace bonferroni::testing
+}  // namespace bonferroni::test_support

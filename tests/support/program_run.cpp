@@ -5,7 +5,7 @@
 #include "console/errors.hpp"
 #include "flow/program.hpp"
 
-namespace bonferroni::testing {
+namespace bonferroni::test_support {
 
 KeyWait RecordingPlatform::wait_key(Key& key) {
   pages_at_keys.push_back(last_presented);
@@ -42,4 +42,4 @@ std::vector<std::string> rows(const Page& page, int first, int last) {
   return texts;
 }
 
-}  // namespace bonferroni::testing
+}  // namespace bonferroni::test_support

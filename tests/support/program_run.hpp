@@ -9,7 +9,7 @@
 #include "console/runtime.hpp"
 #include "support/scripted_platform.hpp"
 
-namespace bonferroni::testing {
+namespace bonferroni::test_support {
 
 // Keeps the page shown at every wait for a key, so a test can look at a screen
 // that the program has cleared since.
@@ -38,4 +38,4 @@ int find_row(const Page& page, std::string_view prefix, int from = 1);
 // The trimmed rows `first` to `last`.
 std::vector<std::string> rows(const Page& page, int first, int last);
 
-}  // namespace bonferroni::testing
+}  // namespace bonferroni::test_support

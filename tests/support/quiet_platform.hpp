@@ -5,7 +5,7 @@
 
 #include "platform_interface/platform.hpp"
 
-namespace bonferroni::testing {
+namespace bonferroni::test_support {
 
 class QuietPlatform : public Platform {
  public:
@@ -27,4 +27,4 @@ class QuietPlatform : public Platform {
   void restore() override {}
 };
 
-}  // namespace bonferroni::testing
+}  // namespace bonferroni::test_support

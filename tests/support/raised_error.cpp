@@ -1,6 +1,6 @@
 #include "support/raised_error.hpp"
 
-namespace bonferroni::testing {
+namespace bonferroni::test_support {
 
 void trap_errors_as_exceptions(Runtime& rt) {
   trap_on(rt, [&rt] {
@@ -11,4 +11,4 @@ void trap_errors_as_exceptions(Runtime& rt) {
   });
 }
 
-}  // namespace bonferroni::testing
+}  // namespace bonferroni::test_support

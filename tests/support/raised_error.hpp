@@ -6,7 +6,7 @@
 
 #include "console/runtime.hpp"
 
-namespace bonferroni::testing {
+namespace bonferroni::test_support {
 
 struct RaisedError {
   std::int16_t number;
@@ -28,4 +28,4 @@ std::int16_t error_raised_by(Body&& body) {
   return 0;
 }
 
-}  // namespace bonferroni::testing
+}  // namespace bonferroni::test_support

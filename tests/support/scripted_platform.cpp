@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace bonferroni::testing {
+namespace bonferroni::test_support {
 
 void ScriptedPlatform::type(std::string_view text) {
   for (char c : text) script_.push_back(Event{false, Key::from_byte(static_cast<std::uint8_t>(c))});
@@ -107,4 +107,4 @@ std::uint8_t attribute_at(const Page& page, int row, int column) {
   return page.at(row, column).attribute;
 }
 
-}  // namespace bonferroni::testing
+}  // namespace bonferroni::test_support

@@ -14,7 +14,7 @@
 #include "platform_interface/page.hpp"
 #include "platform_interface/platform.hpp"
 
-namespace bonferroni::testing {
+namespace bonferroni::test_support {
 
 class ScriptedPlatform : public Platform {
  public:
@@ -105,4 +105,4 @@ std::string row_trimmed(const Page& page, int row);
 // The attribute of one cell.
 std::uint8_t attribute_at(const Page& page, int row, int column);
 
-}  // namespace bonferroni::testing
+}  // namespace bonferroni::test_support
