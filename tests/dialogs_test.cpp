@@ -4,6 +4,7 @@
 #include "flow/dialogs.hpp"
 #include "flow/working_values.hpp"
 #include "support/program_run.hpp"
+#include "support/runtime_test.hpp"
 
 namespace bonferroni {
 namespace {
@@ -13,9 +14,7 @@ using test_support::RecordingPlatform;
 using test_support::row_trimmed;
 using test_support::rows;
 
-struct DialogTest : ::testing::Test {
-  RecordingPlatform platform;
-  Runtime rt{platform};
+struct DialogTest : test_support::RuntimeTest<RecordingPlatform> {
   ComparisonPlan plan;
   DegreesOfFreedom degrees;
 };

@@ -6,6 +6,7 @@
 #include "console/entry.hpp"
 #include "console/errors.hpp"
 #include "console/runtime.hpp"
+#include "support/runtime_test.hpp"
 #include "support/scripted_platform.hpp"
 
 namespace bonferroni {
@@ -18,9 +19,7 @@ constexpr std::string_view kRatePrompt = "What experimentwise error rate (decima
 constexpr std::string_view kChoicePrompt = "Which option (1-6)";
 constexpr std::string_view kPrintoutPrompt = "Do you want a printout of this result (Y/N) ";
 
-struct EntryTest : ::testing::Test {
-  ScriptedPlatform platform;
-  Runtime rt{platform};
+struct EntryTest : test_support::RuntimeTest<> {
 
   double number_entry(std::string_view prompt = kRatePrompt) {
     const std::vector<EntryValue> values =
@@ -176,15 +175,9 @@ TEST_F(EntryTest, ALineEntryCanStayOnItsLine) {
 }
 
 TEST_F(EntryTest, EndOfInputWhileWaitingIsRaisedToTheTrap) {
-  struct Trapped {};
-  std::int16_t seen = 0;
-  trap_on(rt, [&] {
-    seen = rt.errors.error_number;
-    throw Trapped{};
-  });
+  test_support::trap_errors_as_exceptions(rt);
   platform.type("0.");
-  EXPECT_THROW(number_entry(), Trapped);
-  EXPECT_EQ(seen, kInputPastEnd);
+  EXPECT_EQ(test_support::raised_by([&] { number_entry(); }).number, kInputPastEnd);
 }
 
 TEST_F(EntryTest, TheBreakWhileAPromptWaits) {

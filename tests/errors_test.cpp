@@ -4,6 +4,7 @@
 
 #include "console/errors.hpp"
 #include "console/runtime.hpp"
+#include "support/runtime_test.hpp"
 #include "support/scripted_platform.hpp"
 
 namespace bonferroni {
@@ -12,9 +13,7 @@ namespace {
 using test_support::row_trimmed;
 using test_support::ScriptedPlatform;
 
-struct ErrorsTest : ::testing::Test {
-  ScriptedPlatform platform;
-  Runtime rt{platform};
+struct ErrorsTest : test_support::RuntimeTest<> {
 
   // Runs `body` as the program would, to its end.
   template <typename Body>

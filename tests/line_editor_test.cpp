@@ -6,6 +6,7 @@
 #include "console/entry.hpp"
 #include "console/errors.hpp"
 #include "console/runtime.hpp"
+#include "support/raised_error.hpp"
 #include "support/scripted_platform.hpp"
 
 namespace bonferroni {
@@ -240,25 +241,28 @@ TEST_F(LineEditorTest, ALineAtTheRightEdgeGoesOnAtTheStartOfTheNextRow) {
   EXPECT_EQ(rt.console.cursor_column, 75);
 }
 
-TEST_F(LineEditorTest, TheLineFollowsThePageWhenItScrolls) {
-  rt.console.place_cursor(24, 75);
-  EXPECT_EQ(edit(t("0123456789") + kHome + kDel + kEnd + kEnter), "123456789");
-  EXPECT_EQ(rt.console.scroll_count, 1u);
-  EXPECT_EQ(row_text(rt.console.page, 23).substr(74), "123456");
-  EXPECT_EQ(row_text(rt.console.page, 24).substr(0, 5), "789  ");
-  EXPECT_EQ(rt.console.cursor_row, 24);
-  EXPECT_EQ(rt.console.cursor_column, 4);
-}
-
-TEST_F(LineEditorTest, ALineOnRow25GoesOnAtRow24AfterAScroll) {
-  rt.console.hide_key_line();
-  rt.console.place_cursor(25, 75);
-  EXPECT_EQ(edit(t("0123456789") + kHome + kDel + kEnd + kEnter), "123456789");
-  EXPECT_EQ(rt.console.scroll_count, 1u);
-  EXPECT_EQ(row_text(rt.console.page, 25).substr(74), "123456");
-  EXPECT_EQ(row_text(rt.console.page, 24).substr(0, 5), "789  ");
-  EXPECT_EQ(rt.console.cursor_row, 24);
-  EXPECT_EQ(rt.console.cursor_column, 4);
+// A line that runs past the right edge of the scroll bottom (row 24) or of the
+// key line (row 25, once hidden) scrolls the page once and goes on at the start
+// of row 24. Its first part moves up with the scroll from row 24, and stays
+// where it is on row 25, which does not scroll.
+TEST_F(LineEditorTest, ALineRunningOffTheBottomScrollsOnce) {
+  const struct {
+    int row;
+    int first_part_row;  // where the line's first part stands afterwards
+  } cases[] = {{24, 23}, {25, 25}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    Session session;
+    Runtime& srt = session.rt;
+    if (c.row == 25) srt.console.hide_key_line();
+    srt.console.place_cursor(c.row, 75);
+    EXPECT_EQ(session.edit(t("0123456789") + kHome + kDel + kEnd + kEnter), "123456789");
+    EXPECT_EQ(srt.console.scroll_count, 1u);
+    EXPECT_EQ(row_text(srt.console.page, c.first_part_row).substr(74), "123456");
+    EXPECT_EQ(row_text(srt.console.page, 24).substr(0, 5), "789  ");
+    EXPECT_EQ(srt.console.cursor_row, 24);
+    EXPECT_EQ(srt.console.cursor_column, 4);
+  }
 }
 
 TEST_F(LineEditorTest, ALineThatEndsAtTheEdgeDoesNotScroll) {
@@ -312,15 +316,9 @@ TEST_F(LineEditorTest, TheBreakKeyWhileWaiting) {
 }
 
 TEST_F(LineEditorTest, EndOfInputRaisesInputPastEnd) {
-  struct Trapped {};
-  std::int16_t seen = 0;
-  trap_on(rt, [&] {
-    seen = rt.errors.error_number;
-    throw Trapped{};
-  });
+  test_support::trap_errors_as_exceptions(rt);
   platform.type("abc");
-  EXPECT_THROW(edit_line(rt), Trapped);
-  EXPECT_EQ(seen, kInputPastEnd);
+  EXPECT_EQ(test_support::raised_by([&] { edit_line(rt); }).number, kInputPastEnd);
   EXPECT_EQ(rt.console.editing_cursor, CursorShape::kHidden);
 }
 

@@ -85,13 +85,8 @@ TEST_F(MathChiSquare, Failures) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.df);
     const long lines_before = lines_ended();
-    try {
-      find_critical_chi_square(rt, c.df, c.p);
-      ADD_FAILURE() << "no error";
-    } catch (const RaisedError& e) {
-      EXPECT_EQ(e.number, c.number);
-      EXPECT_EQ(e.location, c.location);
-    }
+    EXPECT_EQ(raised_by([&] { find_critical_chi_square(rt, c.df, c.p); }),
+              (RaisedError{c.number, c.location}));
     EXPECT_EQ(lines_ended(), lines_before);
   }
 }

@@ -149,13 +149,8 @@ TEST_F(MathF, EveryEvaluationLeavesOneExpLine) {
 }
 
 TEST_F(MathF, LargeDegreesOfFreedomOverflowAtTheFirstEvaluation) {
-  try {
-    find_critical_f(rt, 5000, 5000, 0.05);
-    ADD_FAILURE() << "no error";
-  } catch (const RaisedError& e) {
-    EXPECT_EQ(e.number, kOverflowError);
-    EXPECT_EQ(e.location, kExpSeriesLocation);
-  }
+  EXPECT_EQ(raised_by([&] { find_critical_f(rt, 5000, 5000, 0.05); }),
+            (RaisedError{kOverflowError, kExpSeriesLocation}));
   EXPECT_EQ(lines_ended(), 0);
 }
 
@@ -166,13 +161,7 @@ TEST_F(MathF, RateFailuresAtTheSearchSetUp) {
   } cases[] = {{0, kDivisionByZero}, {1e-310, kOverflowError}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.p);
-    try {
-      find_critical_f(rt, 3, 12, c.p);
-      ADD_FAILURE() << "no error";
-    } catch (const RaisedError& e) {
-      EXPECT_EQ(e.number, c.number);
-      EXPECT_EQ(e.location, 100u);
-    }
+    EXPECT_EQ(raised_by([&] { find_critical_f(rt, 3, 12, c.p); }), (RaisedError{c.number, 100}));
   }
 }
 

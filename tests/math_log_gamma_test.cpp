@@ -65,13 +65,8 @@ const FailureCase kFailureCases[] = {
 TEST_F(MathLogGamma, FailuresOverflowAtTheirStep) {
   for (const FailureCase& c : kFailureCases) {
     SCOPED_TRACE(c.name);
-    try {
-      c.root ? refined_sqrt(rt, c.x) : log_gamma(rt, c.x);
-      ADD_FAILURE() << "no error";
-    } catch (const RaisedError& e) {
-      EXPECT_EQ(e.number, kOverflowError);
-      EXPECT_EQ(e.location, c.location);
-    }
+    EXPECT_EQ(raised_by([&] { c.root ? refined_sqrt(rt, c.x) : log_gamma(rt, c.x); }),
+              (RaisedError{kOverflowError, c.location}));
   }
 }
 

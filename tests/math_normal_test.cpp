@@ -62,13 +62,7 @@ const FailureCase kFailureCases[] = {
 };
 
 TEST_F(MathNormal, SquarePastTheDoubleRangeOverflowsInTheTail) {
-  try {
-    normal_two_tail(rt, 1e200);
-    ADD_FAILURE() << "no error";
-  } catch (const RaisedError& e) {
-    EXPECT_EQ(e.number, kOverflowError);
-    EXPECT_EQ(e.location, 50u);
-  }
+  EXPECT_EQ(raised_by([&] { normal_two_tail(rt, 1e200); }), (RaisedError{kOverflowError, 50}));
   // The exponential never started.
   EXPECT_EQ(row_trimmed(rt.console.page, 1), "");
 }
@@ -76,13 +70,7 @@ TEST_F(MathNormal, SquarePastTheDoubleRangeOverflowsInTheTail) {
 TEST_F(MathNormal, Failures) {
   for (const FailureCase& c : kFailureCases) {
     SCOPED_TRACE(c.name);
-    try {
-      find_critical_z(rt, c.p);
-      ADD_FAILURE() << "no error";
-    } catch (const RaisedError& e) {
-      EXPECT_EQ(e.number, c.number);
-      EXPECT_EQ(e.location, c.location);
-    }
+    EXPECT_EQ(raised_by([&] { find_critical_z(rt, c.p); }), (RaisedError{c.number, c.location}));
   }
 }
 

@@ -59,13 +59,8 @@ TEST_F(MathSeries, ExpNearTheTopOfTheDoubleRange) {
 TEST_F(MathSeries, ExpPastTheDoubleRangeOverflowsInItsLoop) {
   for (const double x : {709.783, -709.79}) {
     SCOPED_TRACE(x);
-    try {
-      series_exp(rt, x);
-      ADD_FAILURE() << "no error";
-    } catch (const RaisedError& e) {
-      EXPECT_EQ(e.number, kOverflowError);
-      EXPECT_EQ(e.location, kExpSeriesLocation);
-    }
+    EXPECT_EQ(raised_by([&] { series_exp(rt, x); }),
+              (RaisedError{kOverflowError, kExpSeriesLocation}));
     // The last EXP text stands, finite, with the cursor at column 1 of its row.
     const std::string row = row_text(rt.console.page, rt.console.cursor_row);
     EXPECT_EQ(row.substr(0, 5), "EXP  ");
@@ -78,13 +73,7 @@ TEST_F(MathSeries, ExpPastTheDoubleRangeOverflowsInItsLoop) {
 TEST_F(MathSeries, LogOfNonPositiveOverflowsAtItsScaling) {
   for (const double x : {0.0, -1.0}) {
     SCOPED_TRACE(x);
-    try {
-      series_log(rt, x);
-      ADD_FAILURE() << "no error";
-    } catch (const RaisedError& e) {
-      EXPECT_EQ(e.number, kOverflowError);
-      EXPECT_EQ(e.location, 11u);
-    }
+    EXPECT_EQ(raised_by([&] { series_log(rt, x); }), (RaisedError{kOverflowError, 11}));
   }
 }
 

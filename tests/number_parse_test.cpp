@@ -7,6 +7,7 @@
 #include "console/entry.hpp"
 #include "console/errors.hpp"
 #include "console/runtime.hpp"
+#include "support/runtime_test.hpp"
 #include "support/scripted_platform.hpp"
 
 namespace bonferroni {
@@ -194,10 +195,7 @@ TEST(TextItemParse, Cases) {
   }
 }
 
-struct NumberValueTest : ::testing::Test {
-  test_support::ScriptedPlatform platform;
-  Runtime rt{platform};
-};
+struct NumberValueTest : test_support::RuntimeTest<> {};
 
 TEST_F(NumberValueTest, ReadsTheNumberAtTheStartAndIgnoresTheRest) {
   EXPECT_EQ(number_value(rt, "3 apples"), 3);
@@ -207,18 +205,12 @@ TEST_F(NumberValueTest, ReadsTheNumberAtTheStartAndIgnoresTheRest) {
 }
 
 TEST_F(NumberValueTest, RaisesItsFailuresToTheTrap) {
-  struct Trapped {};
-  std::int16_t seen = 0;
-  trap_on(rt, [&] {
-    seen = rt.errors.error_number;
-    throw Trapped{};
-  });
+  test_support::trap_errors_as_exceptions(rt);
   for (const Refused& c : {Refused{"1E400", kOverflowError}, Refused{"0.05%", kTypeMismatch}}) {
-    rt.errors.trap = TrapState::kTrapOn;
     begin_step(rt, 77);
-    EXPECT_THROW(number_value(rt, c.line), Trapped) << c.line;
-    EXPECT_EQ(seen, c.error) << c.line;
-    EXPECT_EQ(rt.errors.error_location, 77u);
+    EXPECT_EQ(test_support::raised_by([&] { number_value(rt, c.line); }),
+              (test_support::RaisedError{c.error, 77}))
+        << c.line;
   }
 }
 

@@ -8,20 +8,16 @@
 #include "console/print.hpp"
 #include "console/runtime.hpp"
 #include "support/raised_error.hpp"
+#include "support/runtime_test.hpp"
 #include "support/scripted_platform.hpp"
 
 namespace bonferroni {
 namespace {
 
 using test_support::row_text;
-using test_support::ScriptedPlatform;
 
-struct PictureTest : ::testing::Test {
-  ScriptedPlatform platform;
-  Runtime rt{platform};
+struct PictureTest : test_support::TrappedRuntimeTest<> {
   PrintStatement screen{Destination::kScreen, std::nullopt};
-
-  void SetUp() override { test_support::trap_errors_as_exceptions(rt); }
 
   // The items in the picture, the statement left open; what row 1 shows up to
   // the cursor.
@@ -37,7 +33,7 @@ struct PictureTest : ::testing::Test {
 
   // The error number an item raises, after the items before it.
   std::int16_t error_of(std::string_view picture, const std::vector<Item>& items) {
-    return test_support::error_raised_by([&] { written(picture, items); });
+    return test_support::raised_by([&] { written(picture, items); }).number;
   }
 };
 

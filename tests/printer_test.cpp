@@ -7,6 +7,7 @@
 #include "console/printer.hpp"
 #include "console/runtime.hpp"
 #include "support/raised_error.hpp"
+#include "support/runtime_test.hpp"
 #include "support/scripted_platform.hpp"
 
 namespace bonferroni {
@@ -14,12 +15,8 @@ namespace {
 
 using test_support::ScriptedPlatform;
 
-struct PrinterTest : ::testing::Test {
-  ScriptedPlatform platform;
-  Runtime rt{platform};
+struct PrinterTest : test_support::TrappedRuntimeTest<> {
   PrintStatement printer{Destination::kPrinter, std::nullopt};
-
-  void SetUp() override { test_support::trap_errors_as_exceptions(rt); }
 };
 
 TEST_F(PrinterTest, LinesEndWithCarriageReturnAndLineFeed) {
@@ -86,7 +83,7 @@ TEST_F(PrinterTest, FailuresRaiseTheirErrorsAndKeepWhatWasSent) {
     test_support::trap_errors_as_exceptions(lrt);
     local.fail_printer(c.status, 2);
     PrintStatement st{Destination::kPrinter, std::nullopt};
-    EXPECT_EQ(test_support::error_raised_by([&] { print_item(lrt, st, std::string_view("abcd"), true); }),
+    EXPECT_EQ(test_support::raised_by([&] { print_item(lrt, st, std::string_view("abcd"), true); }).number,
               c.error);
     EXPECT_EQ(local.printer_bytes, "ab");
   }
@@ -95,7 +92,7 @@ TEST_F(PrinterTest, FailuresRaiseTheirErrorsAndKeepWhatWasSent) {
 TEST_F(PrinterTest, ACloseThatCannotHandTheJobOverIsADeviceError) {
   print_item(rt, printer, std::string_view("ab"), true);
   platform.fail_printer_close(PrinterStatus::kIoError);
-  EXPECT_EQ(test_support::error_raised_by([&] { printer_close(rt); }), kDeviceIoError);
+  EXPECT_EQ(test_support::raised_by([&] { printer_close(rt); }).number, kDeviceIoError);
   EXPECT_FALSE(rt.printer.printer_open);
 }
 

@@ -3,17 +3,15 @@
 #include "console/runtime.hpp"
 #include "flow/reports.hpp"
 #include "flow/working_values.hpp"
+#include "support/runtime_test.hpp"
 #include "support/scripted_platform.hpp"
 
 namespace bonferroni {
 namespace {
 
 using test_support::row_trimmed;
-using test_support::ScriptedPlatform;
 
-struct ReportTest : ::testing::Test {
-  ScriptedPlatform platform;
-  Runtime rt{platform};
+struct ReportTest : test_support::RuntimeTest<> {
   ComparisonPlan plan{0.05, 1, 1, 0.05};
   DegreesOfFreedom degrees;
 };

@@ -6,20 +6,16 @@
 #include "console/runtime.hpp"
 #include "math/f_statistic.hpp"
 #include "support/raised_error.hpp"
+#include "support/runtime_test.hpp"
 #include "support/scripted_platform.hpp"
 
 namespace bonferroni {
 namespace {
 
 using test_support::row_trimmed;
-using test_support::ScriptedPlatform;
 
-struct ScreenTest : ::testing::Test {
-  ScriptedPlatform platform;
-  Runtime rt{platform};
+struct ScreenTest : test_support::TrappedRuntimeTest<> {
   Console& console = rt.console;
-
-  void SetUp() override { test_support::trap_errors_as_exceptions(rt); }
 };
 
 TEST_F(ScreenTest, EightyCharactersLeaveThePendingWrapAndOneLineEnd) {
@@ -97,7 +93,7 @@ TEST_F(ScreenTest, LocateFormsAndRefusals) {
   };
   for (const Case& c : {Case{25, 1, {}}, Case{0, 1, {}}, Case{{}, 0, {}}, Case{{}, 81, {}},
                         Case{{}, {}, 2}}) {
-    EXPECT_EQ(test_support::error_raised_by([&] { locate(rt, c.row, c.column, c.visible); }),
+    EXPECT_EQ(test_support::raised_by([&] { locate(rt, c.row, c.column, c.visible); }).number,
               kIllegalFunctionCall);
     EXPECT_EQ(console.cursor_row, 4);
     EXPECT_EQ(console.cursor_column, 1);
@@ -160,7 +156,7 @@ TEST_F(ScreenTest, TabRule) {
 TEST_F(ScreenTest, SpaceTextAndNegativeCount) {
   EXPECT_EQ(space_text(rt, 0), "");
   EXPECT_EQ(space_text(rt, 3), "   ");
-  EXPECT_EQ(test_support::error_raised_by([&] { space_text(rt, -1); }), kIllegalFunctionCall);
+  EXPECT_EQ(test_support::raised_by([&] { space_text(rt, -1); }).number, kIllegalFunctionCall);
 }
 
 TEST_F(ScreenTest, ClearAndKeyLineUseTheCurrentAttribute) {

@@ -6,6 +6,7 @@
 #include "console/runtime.hpp"
 #include "console/tune.hpp"
 #include "support/raised_error.hpp"
+#include "support/runtime_test.hpp"
 #include "support/scripted_platform.hpp"
 
 namespace bonferroni {
@@ -20,12 +21,7 @@ std::chrono::microseconds ticks_to_time(long long ticks) {
   return std::chrono::microseconds(ticks * 2048 * 1000000LL / 1193180);
 }
 
-struct TuneTest : ::testing::Test {
-  ScriptedPlatform platform;
-  Runtime rt{platform};
-
-  void SetUp() override { test_support::trap_errors_as_exceptions(rt); }
-};
+struct TuneTest : test_support::TrappedRuntimeTest<> {};
 
 struct ExpectedStep {
   bool main_step;
@@ -147,7 +143,7 @@ TEST_F(TuneTest, RefusedTextsRaiseIllegalFunctionCall) {
                                 "B#", "E+", "MN", "N12", "T31", ">C"}) {
     SCOPED_TRACE(text);
     MusicSettings settings;
-    EXPECT_EQ(test_support::error_raised_by([&] { read_music(rt, settings, text); }),
+    EXPECT_EQ(test_support::raised_by([&] { read_music(rt, settings, text); }).number,
               kIllegalFunctionCall);
   }
 }

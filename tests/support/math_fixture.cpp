@@ -2,10 +2,7 @@
 
 namespace bonferroni::test_support {
 
-MathTest::MathTest() {
-  rt.console.clear_screen();
-  trap_errors_as_exceptions(rt);
-}
+MathTest::MathTest() { rt.console.clear_screen(); }
 
 long MathTest::lines_ended() const {
   return static_cast<long>(rt.console.scroll_count) + (rt.console.cursor_row - 1);

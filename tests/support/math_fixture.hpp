@@ -4,21 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include "console/runtime.hpp"
-#include "support/raised_error.hpp"
-#include "support/scripted_platform.hpp"
+#include "support/runtime_test.hpp"
 
 namespace bonferroni::test_support {
 
-class MathTest : public ::testing::Test {
+class MathTest : public TrappedRuntimeTest<> {
  protected:
   MathTest();
 
   // The lines the computation has ended so far (one per series exponential).
   long lines_ended() const;
-
-  ScriptedPlatform platform;
-  Runtime rt{platform};
 };
 
 }  // namespace bonferroni::test_support

@@ -11,4 +11,9 @@ void trap_errors_as_exceptions(Runtime& rt) {
   });
 }
 
+std::ostream& operator<<(std::ostream& out, const RaisedError& raised) {
+  if (raised.number == 0) return out << "no error";
+  return out << "error " << raised.number << " at " << raised.location;
+}
+
 }  // namespace bonferroni::test_support

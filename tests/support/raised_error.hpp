@@ -3,29 +3,35 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 
 #include "console/runtime.hpp"
 
 namespace bonferroni::test_support {
 
 struct RaisedError {
-  std::int16_t number;
-  std::uint32_t location;
+  std::int16_t number = 0;  // 0: no error was raised
+  std::uint32_t location = 0;
+  friend bool operator==(const RaisedError&, const RaisedError&) = default;
 };
+
+// "error 6 at 21", or "no error", for test failure messages.
+std::ostream& operator<<(std::ostream& out, const RaisedError& raised);
 
 // Switches the trap on with that handler; after each error the trap is armed
 // again, as a resume would leave it.
 void trap_errors_as_exceptions(Runtime& rt);
 
-// The number of the error `body` raises; 0 when it raises none.
+// The error `body` raises, with the location of its step; RaisedError{} when
+// it raises none. Compare it whole: EXPECT_EQ(raised_by(...), (RaisedError{6, 21})).
 template <typename Body>
-std::int16_t error_raised_by(Body&& body) {
+RaisedError raised_by(Body&& body) {
   try {
     body();
   } catch (const RaisedError& raised) {
-    return raised.number;
+    return raised;
   }
-  return 0;
+  return RaisedError{};
 }
 
 }  // namespace bonferroni::test_support
