@@ -235,6 +235,8 @@ TEST(KeyDecoderTest, TooLongASequenceIsOneUnknownKeyInAnyNumberOfReads) {
       {"parameters and semicolons", "\x1b[1" + std::string(20, ';') + "2;3;4;5;6;7;8;9;0;1;2;3;4;5;6;7;8;9A"},
       {"intermediates", "\x1b[1" + std::string(40, ' ') + "q"},
       {"ss3", "\x1bO" + std::string(45, '5') + "P"},
+      // Long enough to be cut short, though a shorter form would be Home.
+      {"a key's form made long", "\x1b[" + std::string(40, '0') + "1~"},
   };
   for (const Case& c : cases) {
     const std::string bytes = c.sequence + "x";
@@ -250,6 +252,25 @@ TEST(KeyDecoderTest, TooLongASequenceIsOneUnknownKeyInAnyNumberOfReads) {
     }
     SCOPED_TRACE(c.name);
     EXPECT_EQ(decode(bytes), (std::vector<std::string>{name(E::kUnknown), byte('x')}));
+  }
+}
+
+// A parameter byte after the intermediates ends a sequence, short or too
+// long, and is a key of its own, whether or not the reads split the sequence.
+TEST(KeyDecoderTest, AParameterAfterTheIntermediatesIsAKeyOfItsOwn) {
+  for (const std::string& sequence : {std::string("\x1b[1,4"), "\x1b[1" + std::string(40, '9') + ",4"}) {
+    SCOPED_TRACE(sequence.size());
+    const std::vector<std::string> expected = {name(E::kUnknown), byte('4')};
+    EXPECT_EQ(decode(sequence), expected);
+    for (std::size_t cut = 1; cut < sequence.size(); ++cut) {
+      KeyDecoder decoder(true);
+      std::vector<std::string> keys;
+      decoder.feed(sequence.substr(0, cut));
+      while (const auto key = decoder.take()) keys.push_back(name(*key));
+      decoder.feed(sequence.substr(cut));
+      while (const auto key = decoder.take()) keys.push_back(name(*key));
+      EXPECT_EQ(keys, expected) << "cut " << cut;
+    }
   }
 }
 

@@ -170,29 +170,36 @@ bool is_control(char c) {
 }  // namespace
 
 std::optional<Key> KeyDecoder::take() {
-  if (skipping_) skip_rest();
+  if (skipping_ != Skipping::kNo) skip_rest();
   if (held_.empty()) return std::nullopt;
   const Match m = match();
   if (m.kind == Match::kNeedMore) return std::nullopt;
   held_.erase(0, m.length);
-  skipping_ = m.cut_short;
-  if (skipping_) skip_rest();
+  skipping_ = m.skip;
+  if (skipping_ != Skipping::kNo) skip_rest();
   return m.key;
 }
 
 void KeyDecoder::skip_rest() {
+  // The same grammar as match_sequence: parameters, then intermediates.
   std::size_t i = 0;
-  while (i < held_.size() && (is_parameter(held_[i]) || is_intermediate(held_[i]))) ++i;
+  if (skipping_ == Skipping::kParameters) {
+    while (i < held_.size() && is_parameter(held_[i])) ++i;
+  }
+  const std::size_t parameters_end = i;
+  while (i < held_.size() && is_intermediate(held_[i])) ++i;
   if (i < held_.size()) {
     // The final byte ends the sequence; any other byte is a key of its own.
     if (is_final(held_[i])) ++i;
-    skipping_ = false;
+    skipping_ = Skipping::kNo;
+  } else if (i > parameters_end) {
+    skipping_ = Skipping::kIntermediates;
   }
   held_.erase(0, i);
 }
 
 std::optional<Key> KeyDecoder::take_incomplete() {
-  skipping_ = false;
+  skipping_ = Skipping::kNo;
   if (held_.empty()) return std::nullopt;
   if (held_[0] != kEsc) {
     // The start of a UTF-8 character that never finished.
@@ -252,12 +259,14 @@ KeyDecoder::Match KeyDecoder::match_sequence(SequenceDecoder decode) const {
   while (i < held_.size() && is_parameter(held_[i])) ++i;
   const std::size_t params_end = i;
   while (i < held_.size() && is_intermediate(held_[i])) ++i;
-  if (i == held_.size()) {
-    // Too long to be a key: one unknown key, and the rest that may still
-    // arrive in later reads is dropped with it, never typed.
-    if (held_.size() > kLongestSequence) return {Match::kKey, unknown(), held_.size(), true};
-    return {};
+  if (i > kLongestSequence) {
+    // Too long to be a key, ended or not: one unknown key, and the rest that
+    // may still arrive in later reads is dropped with it, never typed. Judged
+    // by the sequence's own bytes, so where the reads split it cannot matter.
+    return {Match::kKey, unknown(), i,
+            i > params_end ? Skipping::kIntermediates : Skipping::kParameters};
   }
+  if (i == held_.size()) return {};
   // A byte that cannot be part of the sequence ends it, and is a key of its own.
   if (!is_final(held_[i])) return {Match::kKey, unknown(), i};
   const std::string_view all(held_);

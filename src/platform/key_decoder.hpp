@@ -4,6 +4,7 @@
 // torn across reads decodes as one key.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,7 +29,7 @@ class KeyDecoder {
   // not complete yet, or the rest of a sequence too long to be a key is still
   // to come. The caller waits a moment for the rest, then calls
   // `take_incomplete`.
-  bool incomplete() const { return !held_.empty() || skipping_; }
+  bool incomplete() const { return !held_.empty() || skipping_ != Skipping::kNo; }
 
   // No more bytes came: a lone Esc is the Esc key, Esc and O is Alt+O, any
   // other start of a sequence is one unknown key; the rest of a sequence too
@@ -37,15 +38,18 @@ class KeyDecoder {
 
   void clear() {
     held_.clear();
-    skipping_ = false;
+    skipping_ = Skipping::kNo;
   }
 
  private:
+  // Dropping the rest of a sequence cut short, which may come in later reads:
+  // its parameter bytes, or (once one came) its intermediate bytes.
+  enum class Skipping : std::uint8_t { kNo, kParameters, kIntermediates };
   struct Match {
     enum Kind { kKey, kNeedMore } kind = kNeedMore;
     Key key;
     std::size_t length = 0;
-    bool cut_short = false;  // the key is the start of a sequence whose rest is to be dropped
+    Skipping skip = Skipping::kNo;  // the key is the start of a sequence whose rest is to be dropped
   };
   // Drops what arrives of a sequence cut short, up to and with its final byte.
   void skip_rest();
@@ -60,7 +64,7 @@ class KeyDecoder {
 
   bool terminal_;
   std::string held_;
-  bool skipping_ = false;
+  Skipping skipping_ = Skipping::kNo;
 };
 
 }  // namespace bonferroni
