@@ -1,17 +1,25 @@
-// The process entry: the Linux platform, the program inside its frame, and the
-// exit status of the way it ended.
+// The process entry. With no arguments (or only the page's own option): the
+// Linux platform, the program inside its frame, and the exit status of the way
+// it ended. With any other arguments: the command line, which answers and
+// exits with its own status.
 #include <unistd.h>
 
+#include <iostream>
 #include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "cli/command_line.hpp"
+#include "cli/page_arguments.hpp"
 #include "console/errors.hpp"
 #include "console/runtime.hpp"
 #include "flow/program.hpp"
 #include "platform/linux_platform.hpp"
 
-int main() {
+namespace {
+
+int run_page() {
   using namespace bonferroni;
   int status = kNormalEndStatus;
   try {
@@ -34,4 +42,12 @@ int main() {
     status = kErrorStopStatus;
   }
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (bonferroni::cli::arguments_start_page(args)) return run_page();
+  return bonferroni::cli::run_command_line(args, {std::cout, std::cerr, isatty(STDERR_FILENO) == 1});
 }

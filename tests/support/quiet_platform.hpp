@@ -1,30 +1,11 @@
-// A platform that shows, sounds and prints nothing and has no keys, so a
-// benchmark or a fuzz target runs the program's own work: the page is written
-// as always, only never displayed.
+// The quiet platform of the command line, for the benchmarks and the fuzz
+// targets: the page is written as always, only never displayed.
 #pragma once
 
-#include "platform_interface/platform.hpp"
+#include "platform_interface/quiet_platform.hpp"
 
 namespace bonferroni::test_support {
 
-class QuietPlatform : public Platform {
- public:
-  void present(const Page&) override {}
-  void bell() override {}
-  KeyWait wait_key(Key&) override { return KeyWait::kEndOfInput; }
-  void discard_keys() override {}
-  bool break_pending() override { return false; }
-  std::chrono::steady_clock::time_point now() override { return std::chrono::steady_clock::now(); }
-  bool pause(std::chrono::microseconds) override { return true; }
-  void speaker_on(double) override {}
-  void speaker_off() override {}
-  PrinterStatus printer_write(std::uint8_t) override { return PrinterStatus::kOk; }
-  PrinterStatus printer_close() override { return PrinterStatus::kOk; }
-  Date today() override { return {}; }
-  bool stdin_is_console() override { return true; }
-  bool stdout_is_console() override { return true; }
-  void write_stdout(std::string_view) override {}
-  void restore() override {}
-};
+using QuietPlatform = bonferroni::QuietPlatform;
 
 }  // namespace bonferroni::test_support

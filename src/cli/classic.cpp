@@ -1,0 +1,54 @@
+#include "cli/classic.hpp"
+
+#include <cstdint>
+#include <string_view>
+
+#include "console/errors.hpp"
+#include "console/runtime.hpp"
+#include "flow/locations.hpp"
+#include "flow/rounding.hpp"
+#include "platform_interface/quiet_platform.hpp"
+
+namespace bonferroni::cli {
+namespace {
+
+// The page asks again, silently, for a df it does not take.
+constexpr std::string_view kOneDfRefused = "the page takes df above 0.5";
+constexpr std::string_view kTwoDfRefused = "the page takes df of 1 or more";
+
+// Thrown by the trap's handler in place of the failing step.
+struct ClassicFailure {
+  std::int16_t number;
+  std::uint32_t location;
+};
+
+}  // namespace
+
+ClassicOutcome classic_value(const Statistic& statistic, const CellDf& df, double p, double comparisons) {
+  // A context of its own for every cell, so nothing of one search reaches the next.
+  QuietPlatform platform;
+  Runtime rt(platform);
+  trap_on(rt, [&rt] { throw ClassicFailure{rt.errors.error_number, rt.errors.error_location}; });
+  try {
+    // The page's order: the df dialog, then the count of comparisons, then the search.
+    switch (statistic.df_kind) {
+      case DfKind::kNone:
+        break;
+      case DfKind::kOne:
+        begin_step(rt, statistic.classic_df_location);
+        if (round_to_short(rt, df.df) <= 0) return {std::nullopt, std::string(kOneDfRefused)};
+        break;
+      case DfKind::kTwo:
+        if (df.df1 < 1 || df.df2 < 1) return {std::nullopt, std::string(kTwoDfRefused)};
+        break;
+    }
+    begin_step(rt, kComparisonsLocation);
+    round_to_long(rt, comparisons);
+    return {statistic.classic(rt, df, p), ""};
+  } catch (const ClassicFailure& failure) {
+    return {std::nullopt, std::string(error_message(failure.number)) + " in line " +
+                              std::to_string(failure.location)};
+  }
+}
+
+}  // namespace bonferroni::cli

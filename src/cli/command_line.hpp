@@ -1,0 +1,23 @@
+// The command line beside the page: it answers on standard output and exits,
+// and never touches the terminal's modes, the speaker or the printer.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace bonferroni::cli {
+
+inline constexpr int kAnsweredStatus = 0;
+inline constexpr int kClassicFailedStatus = 1;  // a classic cell shows its error
+
+struct Streams {
+  std::ostream& out;
+  std::ostream& err;
+  bool err_is_terminal = false;  // the progress bar needs a terminal
+};
+
+// `args` without the program's name; returns the exit status.
+int run_command_line(const std::vector<std::string>& args, Streams streams);
+
+}  // namespace bonferroni::cli

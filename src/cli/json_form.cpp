@@ -1,0 +1,70 @@
+// JSON: an array with one object per cell naming every input and output.
+// Written here rather than through a JSON library: the keys are fixed, the
+// strings are the program's own texts, and std::to_chars gives the shortest
+// text that reads back to the same double, which general JSON writers do not
+// promise. An infinite df is the string "inf"; a missing value is null.
+#include <cmath>
+#include <cstdio>
+
+#include "cli/columns.hpp"
+#include "cli/forms.hpp"
+#include "cli/number_form.hpp"
+
+namespace bonferroni::cli {
+namespace {
+
+void append_string(std::string& out, std::string_view text) {
+  out += '"';
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+}
+
+void append_field(std::string& out, const Field& field) {
+  switch (field.kind) {
+    case Field::Kind::kNumber:
+      if (std::isfinite(field.number)) {
+        out += shortest_text(field.number);
+      } else {
+        append_string(out, shortest_text(field.number));
+      }
+      break;
+    case Field::Kind::kText:
+      append_string(out, field.text);
+      break;
+    case Field::Kind::kNone:
+      out += "null";
+      break;
+  }
+}
+
+}  // namespace
+
+std::string json_form(const Request& request, const std::vector<Cell>& cells) {
+  const std::vector<Column> columns = columns_of(request);
+  std::string out = "[";
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    out += i == 0 ? "\n  {" : ",\n  {";
+    for (std::size_t j = 0; j < columns.size(); ++j) {
+      if (j > 0) out += ", ";
+      append_string(out, columns[j].key);
+      out += ": ";
+      append_field(out, columns[j].field(request, cells[i]));
+    }
+    out += '}';
+  }
+  out += "\n]\n";
+  return out;
+}
+
+}  // namespace bonferroni::cli

@@ -1,0 +1,22 @@
+// The methods that turn the experimentwise rate alpha and the number of
+// comparisons m into per-comparison rates, one row each. A method knows
+// nothing of the statistics that turn a rate into a critical value.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace bonferroni::cli {
+
+struct Method {
+  std::string_view name;   // as the command line and the forms name it
+  std::string_view title;  // for captions
+  // A ladder gives m rates, ranks 1 to m; otherwise one rate, rank 0.
+  bool ladder;
+  double (*rate)(double alpha, double m, double rank);
+};
+
+std::span<const Method> methods();
+const Method* find_method(std::string_view name);
+
+}  // namespace bonferroni::cli

@@ -1,0 +1,41 @@
+#include "cli/number_form.hpp"
+
+#include <charconv>
+#include <cmath>
+
+#include "console/number_text.hpp"
+#include "console/picture.hpp"
+#include "console/picture_field.hpp"
+
+namespace bonferroni::cli {
+namespace {
+
+std::string to_chars_text(double value, auto... format) {
+  if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+  char text[64];
+  const auto result = std::to_chars(text, text + sizeof text, value, format...);
+  return std::string(text, result.ptr);
+}
+
+}  // namespace
+
+std::string shortest_text(double value) { return to_chars_text(value); }
+
+std::string rate_text(double value) { return to_chars_text(value, std::chars_format::general, 6); }
+
+std::string difference_text(double value) {
+  return to_chars_text(value, std::chars_format::scientific, 1);
+}
+
+std::string fixed_text(double value, int digits) {
+  if (!std::isfinite(value)) return to_chars_text(value);
+  // A field wide enough for every digit before the point, and a sign position.
+  const int point = decimal_digits(value).point;
+  PictureField field;
+  field.before = (point > 0 ? point : 1) + 2;
+  field.after = digits > 0 ? digits + 1 : 0;
+  const std::string text = numeric_field_text(field, NumberItem{value});
+  return text.substr(text.find_first_not_of(' '));
+}
+
+}  // namespace bonferroni::cli

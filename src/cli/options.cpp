@@ -1,0 +1,248 @@
+// The options through CLI11, which takes care of the GNU forms (--opt=value,
+// --opt value, short options, "--"); every value arrives as text and is checked
+// here, so each refusal can say what was given and what is accepted.
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <string>
+
+#include "cli/names.hpp"
+#include "cli/number_list.hpp"
+#include "cli/request.hpp"
+#include "cli/usage_error.hpp"
+
+#ifndef BONFERRONI_VERSION
+#error "BONFERRONI_VERSION names the program's version"
+#endif
+
+namespace bonferroni::cli {
+namespace {
+
+constexpr std::string_view kExamples = R"(Examples:
+  bonferroni t --df 10 --comparisons 5
+  bonferroni z --comparisons 1-10
+  bonferroni t --df 1-30,40,60,120,inf --comparisons 2-10 --format markdown
+  bonferroni f --df1 3 --df2 12 --alpha 0.05,0.01 --format csv
+  bonferroni chi2 --df 1-5 --comparisons 10 --compare
+  bonferroni z --comparisons 5 --method holm --format json
+
+With no arguments, or with only --printer DEST, bonferroni starts its page.
+Exit status: 0 answered; 1 a classic value failed (its cell shows the error);
+2 the command line was not understood.)";
+
+// The texts as the options took them; empty when not given.
+struct OptionTexts {
+  std::string statistic, alpha, comparisons, df, df1, df2, tails, method, format, digits, printer;
+  bool classic = false;
+  bool compare = false;
+};
+
+bool rate_valid(double value) { return value > 0 && value < 1; }
+bool count_valid(double value) { return value >= 1 && value == std::floor(value) && value <= 9e15; }
+bool df_valid(double value) { return value > 0; }
+
+[[noreturn]] void refuse(std::string_view option, std::string_view given, std::string_view accepted) {
+  throw UsageError(std::string(option) + ": \"" + std::string(given) + "\" is not taken; accepted: " +
+                   std::string(accepted));
+}
+
+std::string statistic_names() {
+  std::string names;
+  for (const Statistic& statistic : statistics()) {
+    if (!names.empty()) names += ", ";
+    names += statistic.name;
+    if (!statistic.alias.empty()) names += " (or " + std::string(statistic.alias) + ")";
+  }
+  return names;
+}
+
+const Statistic& statistic_of(const std::string& text) {
+  if (text.empty()) throw UsageError("no statistic given; accepted: " + statistic_names());
+  const Statistic* statistic = find_statistic(text);
+  if (statistic == nullptr) refuse("statistic", text, statistic_names());
+  return *statistic;
+}
+
+const Method& method_of(const std::string& text) {
+  if (text.empty()) return methods().front();
+  const Method* method = find_method(text);
+  if (method == nullptr) {
+    std::string names;
+    for (const Method& m : methods()) names += (names.empty() ? "" : ", ") + std::string(m.name);
+    refuse("--method", text, names);
+  }
+  return *method;
+}
+
+Form form_of(const std::string& text) {
+  constexpr std::pair<std::string_view, Form> kForms[] = {
+      {"text", Form::kText}, {"csv", Form::kCsv}, {"json", Form::kJson}, {"markdown", Form::kMarkdown}};
+  if (text.empty()) return Form::kText;
+  for (const auto& [name, form] : kForms) {
+    if (same_name(text, name)) return form;
+  }
+  refuse("--format", text, "text, csv, json, markdown");
+}
+
+int digits_of(const std::string& text) {
+  if (text.empty()) return kDefaultDigits;
+  const std::string accepted = "a whole number from 0 to " + std::to_string(kMaxDigits);
+  if (text.size() > 2 || !std::all_of(text.begin(), text.end(), ::isdigit)) refuse("--digits", text, accepted);
+  const int digits = std::stoi(text);
+  if (digits > kMaxDigits) refuse("--digits", text, accepted);
+  return digits;
+}
+
+int tails_of(const std::string& text, const Statistic& statistic, Source source) {
+  if (text.empty()) return statistic.two_tailed ? 2 : 1;
+  if (!statistic.two_tailed) {
+    throw UsageError("--tails: \"" + text + "\" is not taken for " + std::string(statistic.name) +
+                     ", whose critical value is always of the upper tail; accepted: no --tails");
+  }
+  if (text != "1" && text != "2") refuse("--tails", text, "1 or 2");
+  if (text == "1" && source != Source::kExact) {
+    throw UsageError("--tails: \"1\" has no classic value, the page's " + std::string(statistic.name) +
+                     " is two-tailed; accepted with --classic or --compare: 2");
+  }
+  return text == "1" ? 1 : 2;
+}
+
+std::vector<double> list_of(const std::string& text, const ListRule& rule, std::vector<double> fallback) {
+  return text.empty() ? fallback : parse_number_list(text, rule);
+}
+
+// The df options of the statistic: required where it has them, refused where not.
+void read_df(Request& request, const OptionTexts& texts) {
+  const Statistic& statistic = *request.statistic;
+  const std::string name(statistic.name);
+  const ListRule df_rule{"--df", statistic.infinite_df ? "numbers above 0 or inf, lists and ranges such as 1-30,40,60,120,inf"
+                                                       : "numbers above 0, lists and ranges such as 1-30,40,60,120",
+                         df_valid, true, statistic.infinite_df};
+  const ListRule df1_rule{"--df1", "numbers above 0, lists and ranges such as 1-10,12,15", df_valid, true, false};
+  const ListRule df2_rule{"--df2", "numbers above 0 or inf, lists and ranges such as 1-30,40,60,120,inf", df_valid,
+                          true, statistic.infinite_df};
+  auto refuse_given = [&](std::string_view option, const std::string& given, std::string_view instead) {
+    if (!given.empty()) {
+      throw UsageError(std::string(option) + ": \"" + given + "\" is not taken for " + name + "; accepted: " +
+                       std::string(instead));
+    }
+  };
+  switch (statistic.df_kind) {
+    case DfKind::kNone:
+      refuse_given("--df", texts.df, "no df");
+      refuse_given("--df1", texts.df1, "no df");
+      refuse_given("--df2", texts.df2, "no df");
+      break;
+    case DfKind::kOne:
+      refuse_given("--df1", texts.df1, "--df");
+      refuse_given("--df2", texts.df2, "--df");
+      if (texts.df.empty()) throw UsageError("--df: missing; " + name + " needs its degrees of freedom, " +
+                                             std::string(df_rule.accepted));
+      request.df = parse_number_list(texts.df, df_rule);
+      break;
+    case DfKind::kTwo:
+      refuse_given("--df", texts.df, "--df1 (numerator) and --df2 (denominator)");
+      if (texts.df1.empty() || texts.df2.empty()) {
+        throw UsageError(std::string(texts.df1.empty() ? "--df1" : "--df2") + ": missing; " + name +
+                         " needs both --df1 (numerator) and --df2 (denominator)");
+      }
+      request.df1 = parse_number_list(texts.df1, df1_rule);
+      request.df2 = parse_number_list(texts.df2, df2_rule);
+      break;
+  }
+}
+
+std::size_t cell_count(const Request& request) {
+  double per_df = 0;
+  for (const double m : request.comparisons) per_df += request.method->ladder ? m : 1;
+  const double count = per_df * static_cast<double>(request.alphas.size()) *
+                       static_cast<double>(std::max<std::size_t>(request.df.size(), 1)) *
+                       static_cast<double>(std::max<std::size_t>(request.df1.size(), 1)) *
+                       static_cast<double>(std::max<std::size_t>(request.df2.size(), 1));
+  return count > static_cast<double>(kMaxCells) ? kMaxCells + 1 : static_cast<std::size_t>(count);
+}
+
+Request request_of(const OptionTexts& texts) {
+  if (!texts.printer.empty()) {
+    throw UsageError("--printer: \"" + texts.printer +
+                     "\" is not taken with other arguments; it is the page's option (bonferroni --printer DEST "
+                     "starts the page), the command line never prints");
+  }
+  Request request;
+  request.statistic = &statistic_of(texts.statistic);
+  request.method = &method_of(texts.method);
+  request.source = texts.compare ? Source::kCompare : texts.classic ? Source::kClassic : Source::kExact;
+  request.form = form_of(texts.format);
+  request.digits = digits_of(texts.digits);
+  request.tails = tails_of(texts.tails, *request.statistic, request.source);
+  request.alphas = list_of(texts.alpha, {"--alpha", "rates strictly between 0 and 1, lists such as 0.05,0.01",
+                                         rate_valid, false, false},
+                           {0.05});
+  request.comparisons = list_of(texts.comparisons, {"--comparisons", "whole numbers from 1, lists and ranges such as 2-10,15,20",
+                                                    count_valid, true, false},
+                                {1});
+  read_df(request, texts);
+  if (cell_count(request) > kMaxCells) {
+    throw UsageError("the table over these lists has more than " + std::to_string(kMaxCells) +
+                     " cells; accepted: shorter lists");
+  }
+  return request;
+}
+
+// CLI11's own refusals (an unknown option, a missing value), in the same shape.
+std::string parse_error_text(const CLI::ParseError& error) {
+  std::string text = error.what();
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
+    // "--alpha: 1 required LIST missing": the option ends before the colon.
+    const std::string option = text.substr(0, text.find(':'));
+    return option + ": no value given; accepted: a value after it, as " + option + " VALUE or " + option +
+           "=VALUE";
+  }
+  return text;
+}
+
+}  // namespace
+
+Parsed parse_command_line(const std::vector<std::string>& args) {
+  CLI::App app{"Bonferroni-adjusted critical values of z, t, F, r and chi-squared.", "bonferroni"};
+  app.footer(std::string(kExamples));
+  app.set_version_flag("-V,--version", std::string("bonferroni ") + BONFERRONI_VERSION);
+  app.allow_extras();
+  OptionTexts texts;
+  app.add_option("statistic", texts.statistic, "z, t, f, r or chi2 (chisq); letters in any case")->type_name("STATISTIC");
+  app.add_option("-a,--alpha", texts.alpha, "experimentwise error rates, between 0 and 1 (default 0.05)")->type_name("LIST")->take_last();
+  app.add_option("-m,--comparisons", texts.comparisons, "numbers of comparisons, e.g. 2-10,15,20 (default 1)")->type_name("LIST")->take_last();
+  app.add_option("-d,--df", texts.df, "degrees of freedom of t, r and chi2, e.g. 1-30,40,60,120,inf (inf: t only)")->type_name("LIST")->take_last();
+  app.add_option("--df1", texts.df1, "numerator degrees of freedom of F")->type_name("LIST")->take_last();
+  app.add_option("--df2", texts.df2, "denominator degrees of freedom of F (inf taken)")->type_name("LIST")->take_last();
+  app.add_option("--tails", texts.tails, "1 or 2 for z, t and r (default 2); F and chi2 use the upper tail")->type_name("N")->take_last();
+  app.add_option("--method", texts.method, "bonferroni (alpha/m, the default), sidak, or holm (the ladder)")->type_name("NAME")->take_last();
+  app.add_flag("--classic", texts.classic, "the classic program's values, from the page's own searches");
+  app.add_flag("--compare", texts.compare, "exact and classic values with their relative difference");
+  app.add_option("-f,--format", texts.format, "text (default), csv, json or markdown")->type_name("FORM")->take_last();
+  app.add_option("--digits", texts.digits, "decimals of text and markdown (default 4, as the page)")->type_name("N")->take_last();
+  app.add_option("--printer", texts.printer, "the page's option, taken alone: bonferroni --printer DEST")->type_name("DEST")->take_last();
+
+  std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 reads from the back
+  try {
+    app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    return {std::nullopt, app.help()};
+  } catch (const CLI::CallForVersion&) {
+    return {std::nullopt, std::string("bonferroni ") + BONFERRONI_VERSION + "\n"};
+  } catch (const CLI::ParseError& error) {
+    throw UsageError(parse_error_text(error));
+  }
+  const std::vector<std::string> extras = app.remaining();
+  if (!extras.empty()) {
+    const std::string& first = extras.front();
+    if (first.starts_with("-")) {
+      throw UsageError("\"" + first + "\" is not an option; accepted: --alpha, --comparisons, --df, --df1, --df2, "
+                       "--tails, --method, --classic, --compare, --format, --digits, --help, --version");
+    }
+    throw UsageError("\"" + first + "\" is one argument too many; accepted: one statistic and options");
+  }
+  return {request_of(texts), ""};
+}
+
+}  // namespace bonferroni::cli

@@ -1,0 +1,48 @@
+// What one command line asks for: a statistic, a method, the inputs of the
+// table (each a list) and the form of the answer.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/methods.hpp"
+#include "cli/statistics.hpp"
+
+namespace bonferroni::cli {
+
+// Which values the table shows.
+enum class Source : std::uint8_t { kExact, kClassic, kCompare };
+enum class Form : std::uint8_t { kText, kCsv, kJson, kMarkdown };
+
+inline constexpr int kDefaultDigits = 4;  // the decimals the page shows
+inline constexpr int kMaxDigits = 15;
+
+struct Request {
+  const Statistic* statistic = nullptr;
+  const Method* method = nullptr;
+  int tails = 2;
+  std::vector<double> alphas;
+  std::vector<double> comparisons;
+  std::vector<double> df;   // t, r, chi-squared
+  std::vector<double> df1;  // F
+  std::vector<double> df2;
+  Source source = Source::kExact;
+  Form form = Form::kText;
+  int digits = kDefaultDigits;
+
+  bool shows_exact() const { return source != Source::kClassic; }
+  bool shows_classic() const { return source != Source::kExact; }
+};
+
+// A request, or the text that answers --help or --version.
+struct Parsed {
+  std::optional<Request> request;
+  std::string answer;
+};
+
+// The arguments after the program's name. Throws UsageError.
+Parsed parse_command_line(const std::vector<std::string>& args);
+
+}  // namespace bonferroni::cli

@@ -1,0 +1,59 @@
+#include "cli/statistics.hpp"
+
+#include <array>
+
+#include "cli/names.hpp"
+#include "exact/quantiles.hpp"
+#include "flow/locations.hpp"
+#include "math/chi_square.hpp"
+#include "math/f_statistic.hpp"
+#include "math/normal.hpp"
+#include "math/refined_sqrt.hpp"
+
+namespace bonferroni::cli {
+namespace {
+
+// The classic values are the page's own searches, called as its option flows
+// call them.
+constexpr std::array kStatistics{
+    Statistic{"z", "", "Z", DfKind::kNone, true, false,
+              [](const CellDf&, double p, int tails) { return exact::critical_z(p, tails); }, 0,
+              [](Runtime& rt, const CellDf&, double p) { return find_critical_z(rt, p); }},
+    Statistic{"t", "", "Student's t", DfKind::kOne, true, true,
+              [](const CellDf& d, double p, int tails) { return exact::critical_t(d.df, p, tails); },
+              kTDfLocation,
+              // t with df degrees of freedom is the root of F with 1 and df.
+              [](Runtime& rt, const CellDf& d, double p) {
+                return refined_sqrt(rt, find_critical_f(rt, 1, d.df, p));
+              }},
+    Statistic{"f", "", "F", DfKind::kTwo, false, true,
+              [](const CellDf& d, double p, int) { return exact::critical_f(d.df1, d.df2, p); }, 0,
+              [](Runtime& rt, const CellDf& d, double p) {
+                return find_critical_f(rt, d.df1, d.df2, p);
+              }},
+    Statistic{"r", "", "Pearson's r", DfKind::kOne, true, false,
+              [](const CellDf& d, double p, int tails) { return exact::critical_r(d.df, p, tails); },
+              kRDfLocation,
+              [](Runtime& rt, const CellDf& d, double p) { return find_critical_r(rt, d.df, p); }},
+    Statistic{"chi2", "chisq", "chi-squared", DfKind::kOne, false, false,
+              [](const CellDf& d, double p, int) { return exact::critical_chi_squared(d.df, p); },
+              kChiSquaredDfLocation,
+              [](Runtime& rt, const CellDf& d, double p) {
+                return find_critical_chi_square(rt, d.df, p);
+              }},
+};
+
+}  // namespace
+
+std::span<const Statistic> statistics() { return kStatistics; }
+
+const Statistic* find_statistic(std::string_view name) {
+  for (const Statistic& statistic : kStatistics) {
+    if (same_name(name, statistic.name) || same_name(name, statistic.alias)) {
+      return &statistic;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace bonferroni::cli

@@ -1,0 +1,59 @@
+#include "cli/table.hpp"
+
+#include "cli/classic.hpp"
+
+namespace bonferroni::cli {
+namespace {
+
+// A df option the statistic does not take runs once, with no value.
+const std::vector<double>& or_none(const std::vector<double>& values) {
+  static const std::vector<double> kNone{0};
+  return values.empty() ? kNone : values;
+}
+
+}  // namespace
+
+std::vector<Cell> table_cells(const Request& request) {
+  std::vector<Cell> cells;
+  const Method& method = *request.method;
+  for (const double df : or_none(request.df)) {
+    for (const double df2 : or_none(request.df2)) {
+      for (const double df1 : or_none(request.df1)) {
+        for (const double alpha : request.alphas) {
+          for (const double m : request.comparisons) {
+            const double last_rank = method.ladder ? m : 0;
+            for (double rank = method.ladder ? 1 : 0; rank <= last_rank; rank += 1) {
+              Cell cell;
+              cell.alpha = alpha;
+              cell.comparisons = m;
+              cell.rank = rank;
+              cell.df = CellDf{df, df1, df2};
+              cell.rate = method.rate(alpha, m, rank);
+              cells.push_back(cell);
+            }
+          }
+        }
+      }
+    }
+  }
+  return cells;
+}
+
+void fill_values(const Request& request, std::vector<Cell>& cells,
+                 const std::function<void(std::size_t done)>& cell_done) {
+  const Statistic& statistic = *request.statistic;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    Cell& cell = cells[i];
+    if (request.shows_exact()) cell.exact = statistic.exact(cell.df, cell.rate, request.tails);
+    if (request.shows_classic()) {
+      const ClassicOutcome outcome = classic_value(statistic, cell.df, cell.rate, cell.comparisons);
+      cell.classic = outcome.value;
+      cell.classic_error = outcome.error;
+    }
+    cell_done(i + 1);
+  }
+}
+
+double relative_difference(const Cell& cell) { return (*cell.classic - *cell.exact) / *cell.exact; }
+
+}  // namespace bonferroni::cli

@@ -1,0 +1,57 @@
+#include "exact/quantiles.hpp"
+
+#include <cmath>
+
+#include <boost/math/distributions/chi_squared.hpp>
+#include <boost/math/distributions/fisher_f.hpp>
+#include <boost/math/distributions/normal.hpp>
+#include <boost/math/distributions/students_t.hpp>
+
+namespace bonferroni::exact {
+namespace {
+
+namespace bm = boost::math;
+// A value beyond the double range comes back as infinity instead of throwing:
+// only an absurdly small rate reaches it, and the answer is still true.
+using Policy = bm::policies::policy<bm::policies::overflow_error<bm::policies::ignore_error>>;
+
+double upper_tail(double p, int tails) { return tails == 2 ? p / 2 : p; }
+
+// The quantile whose upper tail is q, computed from the complement so that a
+// tiny q keeps its precision. Adding 0 turns the -0 of t at q = 1/2 into 0.
+template <typename Distribution>
+double upper_quantile(const Distribution& distribution, double q) {
+  return bm::quantile(bm::complement(distribution, q)) + 0.0;
+}
+
+double t_upper(double df, double q) {
+  if (std::isinf(df)) return upper_quantile(bm::normal_distribution<double, Policy>(), q);
+  return upper_quantile(bm::students_t_distribution<double, Policy>(df), q);
+}
+
+}  // namespace
+
+double critical_z(double p, int tails) {
+  return upper_quantile(bm::normal_distribution<double, Policy>(), upper_tail(p, tails));
+}
+
+double critical_t(double df, double p, int tails) { return t_upper(df, upper_tail(p, tails)); }
+
+double critical_r(double df, double p, int tails) {
+  const double t = t_upper(df, upper_tail(p, tails));
+  // Divided through by t, so that a t too large to square still gives r near 1.
+  return std::copysign(1.0, t) / std::sqrt(1 + df / t / t);
+}
+
+double critical_f(double df1, double df2, double p) {
+  if (std::isinf(df2)) {
+    return upper_quantile(bm::chi_squared_distribution<double, Policy>(df1), p) / df1;
+  }
+  return upper_quantile(bm::fisher_f_distribution<double, Policy>(df1, df2), p);
+}
+
+double critical_chi_squared(double df, double p) {
+  return upper_quantile(bm::chi_squared_distribution<double, Policy>(df), p);
+}
+
+}  // namespace bonferroni::exact

@@ -1,0 +1,85 @@
+// The real binary: exit statuses, and what goes to standard output and what
+// to standard error, as a shell script sees them.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace bonferroni {
+namespace {
+
+struct BinaryRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// `arguments` are shell words; standard input is empty.
+BinaryRun run_binary(const std::string& arguments) {
+  const std::string out = ::testing::TempDir() + "cli_binary_out";
+  const std::string err = ::testing::TempDir() + "cli_binary_err";
+  const std::string command =
+      std::string(BONFERRONI_BINARY) + " " + arguments + " </dev/null >" + out + " 2>" + err;
+  const int raw = std::system(command.c_str());
+  BinaryRun run;
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.out = slurp(out);
+  run.err = slurp(err);
+  return run;
+}
+
+TEST(BinaryTest, AnAnswerGoesToStandardOutputWithStatusZero) {
+  const BinaryRun run = run_binary("t --df 10 --comparisons 5");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out,
+            "Student's t, two-tailed, Bonferroni: exact critical values\n"
+            "alpha  comparisons  df  rate   exact\n"
+            " 0.05            5  10  0.01  3.1693\n");
+}
+
+TEST(BinaryTest, BadInputIsOneLineOnStandardErrorWithStatusTwo) {
+  const BinaryRun run = run_binary("t --df abc");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_TRUE(run.err.starts_with("bonferroni: --df: \"abc\" is not a number; accepted:")) << run.err;
+}
+
+TEST(BinaryTest, AFailingClassicCellGivesStatusOneAndNoProgressBarOffATerminal) {
+  const BinaryRun run = run_binary("chi2 --df 10,1600 --classic");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "");
+  EXPECT_NE(run.out.find("18.3071"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Overflow in line 21"), std::string::npos) << run.out;
+}
+
+TEST(BinaryTest, HelpAndVersionAnswerWithStatusZero) {
+  const BinaryRun help = run_binary("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.out.starts_with("Bonferroni-adjusted critical values")) << help.out;
+  EXPECT_EQ(help.err, "");
+  const BinaryRun version = run_binary("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "bonferroni " BONFERRONI_VERSION "\n");
+}
+
+TEST(BinaryTest, ThePrinterOptionWithOtherArgumentsIsRefused) {
+  const BinaryRun run = run_binary("z --printer /dev/null");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("the page's option"), std::string::npos) << run.err;
+}
+
+}  // namespace
+}  // namespace bonferroni

@@ -1,0 +1,212 @@
+// Exact critical values against reference values computed without Boost:
+// published tables, closed forms, and arbitrary-precision evaluations of the
+// incomplete beta and gamma functions (mpmath 1.3.0 at 40 digits, solving
+// the tail equation by bisection). The identities between the statistics are
+// checked on top, so a wrong tail or a wrong degree of freedom shows.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <string_view>
+
+#include "exact/quantiles.hpp"
+#include "support/math_fixture.hpp"
+
+namespace bonferroni {
+namespace {
+
+using testing::MatchesDigits;
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+enum class Stat { kZ, kT, kF, kR, kChi };
+
+struct ExactCase {
+  Stat stat;
+  double df1;  // df of t, r, chi-squared; numerator df of F
+  double df2;  // denominator df of F
+  double p;    // the per-comparison rate
+  int tails;
+  std::string_view expected;  // compared at the digits it shows
+  std::string_view source;
+};
+
+void PrintTo(const ExactCase& c, std::ostream* out) {
+  *out << static_cast<int>(c.stat) << " df " << c.df1 << "," << c.df2 << " p " << c.p << " tails " << c.tails
+       << " expected " << c.expected << " (" << c.source << ")";
+}
+
+double exact_value(const ExactCase& c) {
+  switch (c.stat) {
+    case Stat::kZ:
+      return exact::critical_z(c.p, c.tails);
+    case Stat::kT:
+      return exact::critical_t(c.df1, c.p, c.tails);
+    case Stat::kF:
+      return exact::critical_f(c.df1, c.df2, c.p);
+    case Stat::kR:
+      return exact::critical_r(c.df1, c.p, c.tails);
+    case Stat::kChi:
+      break;
+  }
+  return exact::critical_chi_squared(c.df1, c.p);
+}
+
+constexpr std::string_view kDunn = "Bonferroni z table, two-tailed, alpha .05 (Dunn 1961)";
+constexpr std::string_view kTTable = "Student's t table, two-tailed (Fisher and Yates)";
+constexpr std::string_view kFTable = "F table, upper 5 % and 1 % points (Biometrika tables)";
+constexpr std::string_view kChiTable = "chi-squared table, upper 5 % and 1 % points";
+constexpr std::string_view kRTable = "critical r table, two-tailed";
+constexpr std::string_view kMpmath = "mpmath 1.3.0, 40 digits";
+
+const ExactCase kExactCases[] = {
+    // z, two-tailed Bonferroni at .05 for 1 to 10 comparisons.
+    {Stat::kZ, 0, 0, 0.05 / 1, 2, "1.9600", kDunn},
+    {Stat::kZ, 0, 0, 0.05 / 2, 2, "2.2414", kDunn},
+    {Stat::kZ, 0, 0, 0.05 / 3, 2, "2.3940", kDunn},
+    {Stat::kZ, 0, 0, 0.05 / 4, 2, "2.4977", kDunn},
+    {Stat::kZ, 0, 0, 0.05 / 5, 2, "2.5758", kDunn},
+    {Stat::kZ, 0, 0, 0.05 / 6, 2, "2.6383", kDunn},
+    {Stat::kZ, 0, 0, 0.05 / 7, 2, "2.6901", kDunn},
+    {Stat::kZ, 0, 0, 0.05 / 8, 2, "2.7344", kDunn},
+    {Stat::kZ, 0, 0, 0.05 / 9, 2, "2.7729", kDunn},
+    {Stat::kZ, 0, 0, 0.05 / 10, 2, "2.8070", kDunn},
+    {Stat::kZ, 0, 0, 0.05 / 10, 2, "2.80703376834", kMpmath},
+    {Stat::kZ, 0, 0, 0.05, 1, "1.64485362695", kMpmath},
+    {Stat::kZ, 0, 0, 0.05 / 3, 1, "2.12804523418", kMpmath},
+    // Where the classic search is off: the true value at p = 1e-9.
+    {Stat::kZ, 0, 0, 1e-9, 2, "6.10941020487", kMpmath},
+    // t, two-tailed.
+    {Stat::kT, 1, 0, 0.05, 2, "12.706", kTTable},
+    {Stat::kT, 2, 0, 0.05, 2, "4.303", kTTable},
+    {Stat::kT, 5, 0, 0.05, 2, "2.571", kTTable},
+    {Stat::kT, 10, 0, 0.05, 2, "2.228", kTTable},
+    {Stat::kT, 30, 0, 0.05, 2, "2.042", kTTable},
+    {Stat::kT, 120, 0, 0.05, 2, "1.980", kTTable},
+    {Stat::kT, kInf, 0, 0.05, 2, "1.960", kTTable},
+    {Stat::kT, 1, 0, 0.01, 2, "63.657", kTTable},
+    {Stat::kT, 10, 0, 0.01, 2, "3.169", kTTable},
+    {Stat::kT, 30, 0, 0.01, 2, "2.750", kTTable},
+    {Stat::kT, 1, 0, 0.05 / 20, 2, "254.646599949", kMpmath},
+    {Stat::kT, 2, 0, 0.05 / 20, 2, "19.9624804516", kMpmath},
+    {Stat::kT, 5, 0, 0.05 / 20, 2, "5.6041654785", kMpmath},
+    {Stat::kT, 10, 0, 0.05 / 20, 2, "4.00453044767", kMpmath},
+    {Stat::kT, 30, 0, 0.05 / 5, 2, "2.74999565357", kMpmath},
+    {Stat::kT, 120, 0, 0.05 / 20, 2, "3.08847182259", kMpmath},
+    {Stat::kT, 1000, 0, 0.05, 2, "1.96233908083", kMpmath},
+    {Stat::kT, 1000, 0, 0.05 / 20, 2, "3.0310239472", kMpmath},
+    {Stat::kT, 7.4, 0, 0.05 / 3, 2, "3.07838661119", kMpmath},
+    {Stat::kT, 10, 0, 0.05, 1, "1.81246112281", kMpmath},
+    {Stat::kT, 20, 0, 0.05 / 4, 1, "2.42311653987", kMpmath},
+    // F, the upper tail.
+    {Stat::kF, 1, 1, 0.05, 1, "161.45", kFTable},
+    {Stat::kF, 1, 1, 0.01, 1, "4052.2", kFTable},
+    {Stat::kF, 3, 12, 0.05, 1, "3.49", kFTable},
+    {Stat::kF, 5, 10, 0.05, 1, "3.33", kFTable},
+    {Stat::kF, 5, 10, 0.01, 1, "5.64", kFTable},
+    {Stat::kF, 10, 20, 0.01, 1, "3.37", kFTable},
+    {Stat::kF, 3, 12, 0.01, 1, "5.95254468155", kMpmath},
+    {Stat::kF, 2, 50, 0.05, 1, "3.18260985204", kMpmath},
+    {Stat::kF, 4, 1000, 0.01, 1, "3.33795296174", kMpmath},
+    {Stat::kF, 30, 30, 0.01, 1, "2.38596735346", kMpmath},
+    {Stat::kF, 4, kInf, 0.05, 1, "2.3719322592", kMpmath},
+    // chi-squared, the upper tail.
+    {Stat::kChi, 1, 0, 0.05, 1, "3.841", kChiTable},
+    {Stat::kChi, 2, 0, 0.01, 1, "9.210", kChiTable},
+    {Stat::kChi, 10, 0, 0.05, 1, "18.307", kChiTable},
+    {Stat::kChi, 25, 0, 0.05, 1, "37.652", kChiTable},
+    {Stat::kChi, 100, 0, 0.05, 1, "124.342", kChiTable},
+    {Stat::kChi, 10, 0, 0.01, 1, "23.209251159", kMpmath},
+    {Stat::kChi, 25, 0, 0.01, 1, "44.3141048962", kMpmath},
+    {Stat::kChi, 100, 0, 0.01, 1, "135.806723171", kMpmath},
+    {Stat::kChi, 1000, 0, 0.05, 1, "1074.6794488", kMpmath},
+    {Stat::kChi, 1000, 0, 0.01, 1, "1106.96899435", kMpmath},
+    // r, two-tailed.
+    {Stat::kR, 10, 0, 0.05, 2, "0.576", kRTable},
+    {Stat::kR, 20, 0, 0.05, 2, "0.423", kRTable},
+    {Stat::kR, 100, 0, 0.05, 2, "0.195", kRTable},
+    {Stat::kR, 1, 0, 0.05, 2, "0.996917333733", kMpmath},
+    {Stat::kR, 1, 0, 0.005, 2, "0.999969157645", kMpmath},
+    {Stat::kR, 20, 0, 0.005, 2, "0.576268262151", kMpmath},
+    {Stat::kR, 1000, 0, 0.05, 2, "0.0619354751708", kMpmath},
+    {Stat::kR, 1000, 0, 0.005, 2, "0.0886136804924", kMpmath},
+    {Stat::kR, 20, 0, 0.05, 1, "0.359826940823", kMpmath},
+};
+
+class ExactValueTest : public ::testing::TestWithParam<ExactCase> {};
+
+TEST_P(ExactValueTest, MatchesTheReferenceAtItsDigits) {
+  EXPECT_TRUE(MatchesDigits(GetParam().expected, exact_value(GetParam())));
+}
+
+INSTANTIATE_TEST_SUITE_P(References, ExactValueTest, ::testing::ValuesIn(kExactCases));
+
+// Closed forms of the tails give the quantiles outright.
+TEST(ExactClosedFormTest, TAndFAndChiSquaredWithFewDfFollowTheirFormulas) {
+  for (const double p : {0.5, 0.05, 0.01, 1e-4, 1e-8}) {
+    SCOPED_TRACE(p);
+    // t with 1 df is the Cauchy distribution: t = cot(pi p / 2), two-tailed.
+    EXPECT_NEAR(exact::critical_t(1, p, 2), 1 / std::tan(std::numbers::pi * p / 2),
+                1e-12 * exact::critical_t(1, p, 2));
+    // t with 2 df: P(T > t) = (1 - t / sqrt(2 + t^2)) / 2.
+    const double q = p / 2;
+    EXPECT_NEAR(exact::critical_t(2, p, 2), (1 - 2 * q) / std::sqrt(2 * q * (1 - q)),
+                1e-12 * exact::critical_t(2, p, 2));
+    // F(2, d): P(F > f) = (1 + 2 f / d)^(-d/2).
+    for (const double d : {1.0, 7.0, 50.0}) {
+      EXPECT_NEAR(exact::critical_f(2, d, p), d / 2 * (std::pow(p, -2 / d) - 1), 1e-11 * exact::critical_f(2, d, p));
+    }
+    // chi-squared with 2 df: P(X > x) = exp(-x / 2).
+    EXPECT_NEAR(exact::critical_chi_squared(2, p), -2 * std::log(p), 1e-12 * -2 * std::log(p));
+  }
+}
+
+// The statistics meet where their distributions do.
+TEST(ExactIdentityTest, StatisticsAgreeWhereTheirDistributionsMeet) {
+  for (const double p : {0.05, 0.01, 0.05 / 7, 1e-6}) {
+    SCOPED_TRACE(p);
+    const double z = exact::critical_z(p, 2);
+    EXPECT_DOUBLE_EQ(exact::critical_chi_squared(1, p), z * z);
+    EXPECT_DOUBLE_EQ(exact::critical_t(kInf, p, 2), z);
+    EXPECT_DOUBLE_EQ(exact::critical_t(kInf, p, 1), exact::critical_z(p, 1));
+    for (const double df : {1.0, 3.0, 10.0, 60.0, 1000.0}) {
+      const double t = exact::critical_t(df, p, 2);
+      EXPECT_NEAR(exact::critical_f(1, df, p), t * t, 1e-12 * t * t) << df;
+      EXPECT_NEAR(exact::critical_r(df, p, 2), t / std::sqrt(t * t + df), 1e-14) << df;
+      EXPECT_NEAR(exact::critical_r(df, p, 1), exact::critical_t(df, p, 1) /
+                                                   std::hypot(exact::critical_t(df, p, 1), std::sqrt(df)),
+                  1e-14)
+          << df;
+    }
+    for (const double df1 : {1.0, 4.0, 12.0}) {
+      EXPECT_DOUBLE_EQ(exact::critical_f(df1, kInf, p), exact::critical_chi_squared(df1, p) / df1);
+      // F(df1, df2) reaches its limit as df2 grows.
+      EXPECT_NEAR(exact::critical_f(df1, 1e9, p), exact::critical_f(df1, kInf, p), 1e-6);
+    }
+    // And t its limit.
+    EXPECT_NEAR(exact::critical_t(1e9, p, 2), z, 1e-6);
+  }
+}
+
+// Valid input never fails: far tails, tiny and huge df, rates near 1.
+TEST(ExactRangeTest, ExtremeButValidInputsGiveFiniteOrInfiniteValuesWithoutThrowing) {
+  for (const double p : {0.999, 0.5, 1e-12, 1e-100}) {
+    for (const double df : {0.01, 0.6, 1.0, 32767.0, 1e7}) {
+      SCOPED_TRACE(::testing::Message() << "p " << p << " df " << df);
+      EXPECT_FALSE(std::isnan(exact::critical_t(df, p, 2)));
+      EXPECT_FALSE(std::isnan(exact::critical_t(df, p, 1)));
+      EXPECT_FALSE(std::isnan(exact::critical_r(df, p, 2)));
+      EXPECT_FALSE(std::isnan(exact::critical_chi_squared(df, p)));
+      EXPECT_FALSE(std::isnan(exact::critical_f(df, df, p)));
+      EXPECT_LE(std::abs(exact::critical_r(df, p, 2)), 1.0);
+    }
+    EXPECT_FALSE(std::isnan(exact::critical_z(p, 2)));
+  }
+  // Beyond the double range the value is infinity, not an exception.
+  EXPECT_EQ(exact::critical_f(1, 1, 1e-300), kInf);
+  // t at a tail of one half is 0, not -0.
+  EXPECT_FALSE(std::signbit(exact::critical_t(5, 0.5, 1)));
+}
+
+}  // namespace
+}  // namespace bonferroni

@@ -1,0 +1,52 @@
+// The progress bar of a long classic table: nothing for the first second,
+// nothing at all when standard error is not a terminal, and its line blanked
+// when the table is done.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/progress_bar.hpp"
+
+namespace bonferroni::cli {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct FakeClock {
+  std::chrono::steady_clock::time_point now{};
+  ProgressBar::Clock clock() {
+    return [this] { return now; };
+  }
+};
+
+TEST(ProgressBarTest, ShowsOnlyAfterAboutASecondAndBlanksItsLineAtTheEnd) {
+  std::ostringstream err;
+  FakeClock time;
+  {
+    ProgressBar bar(err, true, 40, time.clock());
+    time.now += 900ms;
+    bar.update(10);
+    EXPECT_EQ(err.str(), "");
+    time.now += 200ms;
+    bar.update(20);
+    EXPECT_EQ(err.str(), "\rclassic values [####################....................] 20 of 40");
+    err.str("");
+    bar.update(40);  // the last cell draws nothing: the bar goes next
+    EXPECT_EQ(err.str(), "");
+  }
+  EXPECT_EQ(err.str(), "\r" + std::string(ProgressBar::kWidth + 32, ' ') + "\r");
+}
+
+TEST(ProgressBarTest, SaysNothingWhenNotEnabled) {
+  std::ostringstream err;
+  FakeClock time;
+  {
+    ProgressBar bar(err, false, 40, time.clock());
+    time.now += 10s;
+    bar.update(20);
+  }
+  EXPECT_EQ(err.str(), "");
+}
+
+}  // namespace
+}  // namespace bonferroni::cli

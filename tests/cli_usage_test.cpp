@@ -1,0 +1,124 @@
+// What the command line says to input it cannot take: one line on standard
+// error naming the argument, what was given and what is accepted, with the
+// hint to --help; status 2 and nothing on standard output. And --help and
+// --version, which answer on standard output with status 0.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/page_arguments.hpp"
+#include "support/cli_run.hpp"
+
+namespace bonferroni {
+namespace {
+
+using testing::run_cli;
+
+struct BadInput {
+  std::vector<std::string> args;
+  std::vector<std::string> says;  // each must be in the message
+};
+
+void PrintTo(const BadInput& c, std::ostream* out) {
+  for (const std::string& arg : c.args) *out << arg << ' ';
+}
+
+const BadInput kBadInputs[] = {
+    {{"q"}, {"statistic", "\"q\"", "accepted: z, t, f, r, chi2 (or chisq)"}},
+    {{"--alpha", "0.05"}, {"no statistic given", "accepted: z, t, f, r, chi2"}},
+    {{"z", "--foo"}, {"\"--foo\" is not an option", "accepted: --alpha"}},
+    {{"z", "extra"}, {"\"extra\"", "one statistic"}},
+    {{"z", "-a", "1"}, {"--alpha", "\"1\"", "strictly between 0 and 1"}},
+    {{"z", "-a", "0"}, {"--alpha", "\"0\"", "strictly between 0 and 1"}},
+    {{"z", "--alpha=-0.1"}, {"--alpha", "\"-0.1\"", "strictly between 0 and 1"}},
+    {{"z", "--alpha"}, {"--alpha", "no value given", "--alpha=VALUE"}},
+    {{"z", "-m", "0"}, {"--comparisons", "\"0\"", "whole numbers from 1"}},
+    {{"z", "-m", "2.5"}, {"--comparisons", "\"2.5\"", "whole numbers from 1"}},
+    {{"z", "-m", "2-x"}, {"--comparisons", "\"2-x\"", "not a number"}},
+    {{"t"}, {"--df", "missing", "numbers above 0"}},
+    {{"t", "--df", "0"}, {"--df", "\"0\"", "numbers above 0"}},
+    {{"t", "--df", "1-30,4O"}, {"--df", "\"4O\"", "not a number"}},
+    {{"r", "--df", "inf"}, {"--df", "\"inf\"", "numbers above 0"}},
+    {{"chi2", "--df", "10,inf"}, {"--df", "\"inf\""}},
+    {{"f", "--df1", "3"}, {"--df2", "missing", "--df1 (numerator) and --df2 (denominator)"}},
+    {{"f", "--df2", "3"}, {"--df1", "missing"}},
+    {{"f", "--df", "3"}, {"--df", "\"3\"", "not taken for f", "--df1 (numerator) and --df2"}},
+    {{"f", "--df1", "inf", "--df2", "3"}, {"--df1", "\"inf\""}},
+    {{"z", "--df", "3"}, {"--df", "not taken for z", "no df"}},
+    {{"t", "--df", "3", "--df1", "3"}, {"--df1", "not taken for t", "--df"}},
+    {{"z", "--tails", "3"}, {"--tails", "\"3\"", "1 or 2"}},
+    {{"chi2", "--df", "3", "--tails", "2"}, {"--tails", "not taken for chi2", "upper tail"}},
+    {{"f", "--df1", "1", "--df2", "2", "--tails", "1"}, {"--tails", "not taken for f"}},
+    {{"t", "--df", "3", "--tails", "1", "--classic"}, {"--tails", "\"1\"", "two-tailed", "accepted"}},
+    {{"z", "--method", "tukey"}, {"--method", "\"tukey\"", "bonferroni, sidak, holm"}},
+    {{"z", "--format", "xml"}, {"--format", "\"xml\"", "text, csv, json, markdown"}},
+    {{"z", "--digits", "16"}, {"--digits", "\"16\"", "0 to 15"}},
+    {{"z", "--digits", "-1"}, {"--digits", "\"-1\""}},
+    {{"z", "--printer", "lp0"}, {"--printer", "\"lp0\"", "the page's option", "never prints"}},
+    {{"z", "-m", "1-200000"}, {"--comparisons", "too long a range"}},
+    {{"z", "--method", "holm", "-m", "1000-2000"}, {"more than 1000000 cells"}},
+};
+
+class BadInputTest : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(BadInputTest, OneLineOnStandardErrorStatusTwoNothingOnStandardOutput) {
+  const auto answer = run_cli(GetParam().args);
+  EXPECT_EQ(answer.status, 2);
+  EXPECT_EQ(answer.out, "");
+  ASSERT_TRUE(answer.err.starts_with("bonferroni: ")) << answer.err;
+  EXPECT_TRUE(answer.err.ends_with(" (see bonferroni --help)\n")) << answer.err;
+  EXPECT_EQ(answer.err.find('\n'), answer.err.size() - 1) << answer.err;
+  for (const std::string& part : GetParam().says) {
+    EXPECT_NE(answer.err.find(part), std::string::npos) << "no \"" << part << "\" in " << answer.err;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Refused, BadInputTest, ::testing::ValuesIn(kBadInputs));
+
+TEST(UsageTest, GnuFormsOfTheOptionsAllGiveTheSameAnswer) {
+  const std::string expected = run_cli({"t", "--df", "10", "--comparisons", "5", "--alpha", "0.01"}).out;
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"t", "--df=10", "--comparisons=5", "--alpha=0.01"},
+           {"T", "-d", "10", "-m", "5", "-a", "0.01"},
+           {"-d10", "-m5", "-a0.01", "t"},
+           {"t", "--alpha", "0.05", "--alpha", "0.01", "-d", "10", "-m", "5"},  // the last one counts
+       }) {
+    const auto answer = run_cli(args);
+    EXPECT_EQ(answer.status, 0) << answer.err;
+    EXPECT_EQ(answer.out, expected) << args[0];
+  }
+  EXPECT_EQ(run_cli({"chisq", "--df", "3"}).out, run_cli({"CHI2", "--df", "3"}).out);
+}
+
+TEST(UsageTest, HelpAndVersionAnswerOnStandardOutput) {
+  const auto help = run_cli({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
+  for (const std::string_view part : {"Usage: bonferroni", "--alpha", "--comparisons", "--df1", "--tails",
+                                      "--method", "--classic", "--compare", "--format", "--digits", "--printer",
+                                      "Examples:", "bonferroni t --df 10 --comparisons 5", "Exit status"}) {
+    EXPECT_NE(help.out.find(part), std::string::npos) << part;
+  }
+  EXPECT_EQ(run_cli({"-h"}).out, help.out);
+  EXPECT_EQ(run_cli({"t", "--df", "x", "--help"}).out, help.out);
+  const auto version = run_cli({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "bonferroni " BONFERRONI_VERSION "\n");
+  EXPECT_EQ(run_cli({"-V"}).out, version.out);
+}
+
+TEST(PageArgumentsTest, OnlyNoArgumentsOrThePrinterAloneStartThePage) {
+  using cli::arguments_start_page;
+  EXPECT_TRUE(arguments_start_page({}));
+  EXPECT_TRUE(arguments_start_page({"--printer", "/tmp/out"}));
+  EXPECT_TRUE(arguments_start_page({"--printer=/tmp/out"}));
+  EXPECT_FALSE(arguments_start_page({"--printer"}));
+  EXPECT_FALSE(arguments_start_page({"--printer", "/tmp/out", "z"}));
+  EXPECT_FALSE(arguments_start_page({"z"}));
+  EXPECT_FALSE(arguments_start_page({"--help"}));
+  EXPECT_FALSE(arguments_start_page({"--version"}));
+}
+
+}  // namespace
+}  // namespace bonferroni
