@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -27,8 +28,10 @@ std::string slurp(const std::string& path) {
 
 // `arguments` are shell words; standard input is empty.
 BinaryRun run_binary(const std::string& arguments) {
-  const std::string out = ::testing::TempDir() + "cli_binary_out";
-  const std::string err = ::testing::TempDir() + "cli_binary_err";
+  // Named by the process, since ctest runs the tests of this file side by side.
+  const std::string stem = ::testing::TempDir() + "cli_binary_" + std::to_string(getpid());
+  const std::string out = stem + ".out";
+  const std::string err = stem + ".err";
   const std::string command =
       std::string(BONFERRONI_BINARY) + " " + arguments + " </dev/null >" + out + " 2>" + err;
   const int raw = std::system(command.c_str());
@@ -36,6 +39,8 @@ BinaryRun run_binary(const std::string& arguments) {
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   run.out = slurp(out);
   run.err = slurp(err);
+  std::remove(out.c_str());
+  std::remove(err.c_str());
   return run;
 }
 

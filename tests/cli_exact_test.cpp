@@ -5,18 +5,39 @@
 // checked on top, so a wrong tail or a wrong degree of freedom shows.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <numbers>
 #include <string_view>
 
 #include "exact/quantiles.hpp"
-#include "support/math_fixture.hpp"
 
 namespace bonferroni {
 namespace {
 
-using testing::MatchesDigits;
+// The value rounded to as many significant digits as `expected` shows equals
+// `expected` rounded the same way.
+::testing::AssertionResult MatchesDigits(std::string_view expected, double value) {
+  int digits = 0;
+  bool leading = true;
+  for (const char c : expected) {
+    if (!std::isdigit(static_cast<unsigned char>(c)) || (leading && c == '0')) continue;
+    leading = false;
+    ++digits;
+  }
+  auto rounded = [digits](double x) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*e", digits - 1, x);
+    return std::string(text);
+  };
+  const std::string want = rounded(std::strtod(std::string(expected).c_str(), nullptr));
+  if (rounded(value) == want) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << rounded(value) << " is not " << want;
+}
+
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 enum class Stat { kZ, kT, kF, kR, kChi };

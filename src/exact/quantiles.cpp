@@ -12,7 +12,9 @@ namespace {
 
 namespace bm = boost::math;
 // A value beyond the double range comes back as infinity instead of throwing:
-// only an absurdly small rate reaches it, and the answer is still true.
+// only an absurdly small rate reaches it, and the answer is still true. Boost
+// works in long double inside (its default): about ten times slower than in
+// double, but the last digit of the full-precision forms stays right.
 using Policy = bm::policies::policy<bm::policies::overflow_error<bm::policies::ignore_error>>;
 
 double upper_tail(double p, int tails) { return tails == 2 ? p / 2 : p; }
