@@ -14,10 +14,10 @@
 namespace bonferroni {
 namespace {
 
-using testing::find_row;
-using testing::ProgramRun;
-using testing::row_trimmed;
-using testing::run_cli;
+using test_support::find_row;
+using test_support::ProgramRun;
+using test_support::row_trimmed;
+using test_support::run_cli;
 
 constexpr std::string_view kPrintoutQuestion = "Do you want a printout of this result (Y/N) ?";
 

@@ -17,7 +17,7 @@
 namespace bonferroni {
 namespace {
 
-using testing::run_cli;
+using test_support::run_cli;
 using Rows = std::vector<std::vector<std::string>>;
 
 // RFC 4180: fields split at commas, quoted fields may hold commas, quotes

@@ -13,7 +13,7 @@
 namespace bonferroni {
 namespace {
 
-using testing::run_cli;
+using test_support::run_cli;
 
 struct BadInput {
   std::vector<std::string> args;

@@ -8,7 +8,7 @@
 
 #include "cli/command_line.hpp"
 
-namespace bonferroni::testing {
+namespace bonferroni::test_support {
 
 struct CliAnswer {
   int status = -1;
@@ -26,4 +26,4 @@ inline CliAnswer run_cli(const std::vector<std::string>& args) {
   return answer;
 }
 
-}  // namespace bonferroni::testing
+}  // namespace bonferroni::test_support
