@@ -204,6 +204,15 @@ TEST(TextFormTest, DigitsSetTheDecimalsAndTheRateKeepsSixDigits) {
   EXPECT_EQ(read_text(run_cli({"z", "--digits", "0"}).out)[1].back(), "2");
 }
 
+TEST(TextFormTest, CountsShowAllTheirDigitsAndHugeValuesTheirExponent) {
+  const Rows rows = read_text(run_cli({"t", "--df", "0.5", "-a", "1e-12", "-m", "3000000000"}).out);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1][1], "3000000000");
+  // t with half a df far out in its tail: about 3.7e+42, whose fixed decimals would be all zeros.
+  EXPECT_TRUE(rows[1][4].find("e+") != std::string::npos) << rows[1][4];
+  EXPECT_EQ(read_csv(run_cli({"z", "-m", "3000000000", "-f", "csv"}).out)[1][4], "3000000000");
+}
+
 TEST(TextFormTest, MoreThanTwoVaryingInputsListEveryCombination) {
   const auto answer = run_cli({"f", "--df1", "1,2", "--df2", "5,10", "-m", "1,2"});
   const Rows rows = read_text(answer.out);

@@ -10,6 +10,8 @@
 namespace bonferroni::cli {
 namespace {
 
+constexpr double kWholeDigitsLimit = 1e16;
+
 std::string to_chars_text(double value, auto... format) {
   if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
   char text[64];
@@ -19,7 +21,13 @@ std::string to_chars_text(double value, auto... format) {
 
 }  // namespace
 
-std::string shortest_text(double value) { return to_chars_text(value); }
+// Whole numbers below 10^16 (counts, df) in all their digits, not as 3e+09.
+std::string shortest_text(double value) {
+  if (std::abs(value) < kWholeDigitsLimit && value == std::trunc(value)) {
+    return to_chars_text(value, std::chars_format::fixed);
+  }
+  return to_chars_text(value);
+}
 
 std::string rate_text(double value) { return to_chars_text(value, std::chars_format::general, 6); }
 
@@ -29,6 +37,8 @@ std::string difference_text(double value) {
 
 std::string fixed_text(double value, int digits) {
   if (!std::isfinite(value)) return to_chars_text(value);
+  // Past 16 digits before the point, fixed decimals only add zeros.
+  if (std::abs(value) >= kWholeDigitsLimit) return to_chars_text(value, std::chars_format::scientific, digits);
   // A field wide enough for every digit before the point, and a sign position.
   const int point = decimal_digits(value).point;
   PictureField field;
