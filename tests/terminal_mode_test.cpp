@@ -41,6 +41,10 @@ TEST(TerminalModeTest, RawKeySettingsKeepOnlyTheBreakKey) {
   // Output is left as found: the display sends no line ends of its own.
   EXPECT_EQ(raw.c_oflag, found.c_oflag);
   EXPECT_EQ(raw.c_cflag, found.c_cflag);
+  // Where Ctrl+C could not reach the program as a signal, it is a byte too.
+  const termios bytes_only = raw_key_settings(found, false);
+  EXPECT_EQ(bytes_only.c_lflag & ISIG, 0u);
+  EXPECT_EQ(bytes_only.c_cc[VINTR], 3);
 }
 
 // A pseudo-terminal stands in for the keyboard terminal.

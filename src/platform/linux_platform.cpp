@@ -9,6 +9,7 @@
 #include <ctime>
 #include <utility>
 
+#include "platform/size_notice.hpp"
 #include "platform/terminal_type.hpp"
 
 namespace bonferroni {
@@ -68,17 +69,27 @@ LinuxPlatform::LinuxPlatform()
 
 LinuxPlatform::~LinuxPlatform() { restore(); }
 
+// A terminal that cannot tell its size is taken to be 80 x 25; one that
+// reports 0 x 0 gets the notice.
 TerminalSize LinuxPlatform::terminal_size() const {
   winsize size{};
-  if (ioctl(display_.fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
-    return TerminalSize{};
-  }
+  if (ioctl(display_.fd, TIOCGWINSZ, &size) != 0) return TerminalSize{};
   return TerminalSize{size.ws_row, size.ws_col};
 }
 
 void LinuxPlatform::show(const Page& page, bool whole) {
   if (display_.fd < 0 || restored_) return;
   const TerminalSize size = terminal_size();
+  if (!page_fits(size)) {
+    // The page stays whole in memory, to be drawn when the terminal is large
+    // enough; the notice is written once for each size.
+    if (notice_size_ != size) write_all(display_.fd, render_size_notice(size));
+    notice_size_ = size;
+    shown_ = page;
+    shown_size_ = size;
+    return;
+  }
+  notice_size_.reset();
   const bool same = shown_ && !whole && size == shown_size_;
   write_all(display_.fd, render_frame(same ? &*shown_ : nullptr, page, size, cursor_codes_));
   shown_ = page;
@@ -86,6 +97,7 @@ void LinuxPlatform::show(const Page& page, bool whole) {
 }
 
 void LinuxPlatform::present(const Page& page) {
+  look_for_break_byte();
   act_on_signals();
   show(page, false);
 }
@@ -119,8 +131,12 @@ void LinuxPlatform::stop_process() {
 
 void LinuxPlatform::give_back_display() {
   if (display_.fd < 0) return;
-  write_all(display_.fd, shown_ ? render_exit(*shown_, shown_size_, cursor_codes_)
-                                : std::string(cursor_codes_.reset_text));
+  if (notice_size_) {
+    write_all(display_.fd, render_size_notice_exit(*notice_size_, cursor_codes_));
+  } else {
+    write_all(display_.fd, shown_ ? render_exit(*shown_, shown_size_, cursor_codes_)
+                                  : std::string(cursor_codes_.reset_text));
+  }
 }
 
 void LinuxPlatform::bell() {
@@ -131,15 +147,45 @@ void LinuxPlatform::read_input() {
   char bytes[256];
   const ssize_t n = read(kKeyboardFd, bytes, sizeof bytes);
   if (n > 0) {
-    decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(n)));
+    std::string_view typed(bytes, static_cast<std::size_t>(n));
+    if (break_is_byte()) {
+      // Ctrl+C is the break key here as anywhere; the keys before it are typed
+      // ahead, which the break drops.
+      const std::size_t at = typed.rfind(static_cast<char>(keyboard_.break_byte()));
+      if (at != std::string_view::npos) {
+        note_break_key();
+        typed.remove_prefix(at + 1);
+      }
+    }
+    decoder_.feed(typed);
   } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
     input_ended_ = true;
   }
 }
 
+void LinuxPlatform::look_for_break_byte() {
+  if (!break_is_byte()) return;
+  pollfd input{kKeyboardFd, POLLIN, 0};
+  if (poll(&input, 1, 0) > 0) read_input();
+}
+
+void LinuxPlatform::wait_for_room() {
+  // Woken by the resize (SIGWINCH) or the break; a terminal that is not the
+  // controlling one sends neither, so its size and keys are looked at now
+  // and then.
+  constexpr timespec kLookAgain{0, 250'000'000};
+  poll_unless_signalled(nullptr, 0, &kLookAgain);
+  look_for_break_byte();
+  if (shown_ && terminal_size() != shown_size_) show(*shown_, true);
+}
+
 KeyWait LinuxPlatform::wait_key(Key& key) {
   for (;;) {
     if (break_pending()) return KeyWait::kBreak;
+    if (page_hidden()) {
+      wait_for_room();
+      continue;
+    }
     if (const auto decoded = decoder_.take()) {
       key = *decoded;
       return KeyWait::kKey;
@@ -185,6 +231,7 @@ std::chrono::steady_clock::time_point LinuxPlatform::now() { return std::chrono:
 bool LinuxPlatform::pause(std::chrono::microseconds length) {
   const auto deadline = now() + length;
   for (;;) {
+    look_for_break_byte();
     act_on_signals();
     // The break flag stays set for the statement check that follows.
     if (signal_event_noted(kBreakEvent)) return false;
@@ -192,7 +239,10 @@ bool LinuxPlatform::pause(std::chrono::microseconds length) {
     if (left.count() <= 0) return true;
     const timespec wait{static_cast<time_t>(left.count() / 1'000'000'000),
                         static_cast<long>(left.count() % 1'000'000'000)};
-    poll_unless_signalled(nullptr, 0, &wait);
+    // Keys typed meanwhile wake the wait only when Ctrl+C may be among them.
+    pollfd input{kKeyboardFd, POLLIN, 0};
+    const bool watch_keys = break_is_byte();
+    poll_unless_signalled(watch_keys ? &input : nullptr, watch_keys ? 1 : 0, &wait);
   }
 }
 

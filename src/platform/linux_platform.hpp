@@ -68,6 +68,15 @@ class LinuxPlatform final : public Platform {
   void show(const Page& page, bool whole);
   TerminalSize terminal_size() const;
   void read_input();
+  // While the terminal is too small for the page, keys typed on the keyboard
+  // are held, not taken: no answer is taken for a question the user cannot
+  // see. They take effect once the page is drawn.
+  bool page_hidden() const { return notice_size_.has_value() && stdin_console_ && !restored_; }
+  void wait_for_room();
+  // When Ctrl+C is a byte, not a signal: reads what has been typed so far
+  // (held for later) so that a break among it is noted.
+  void look_for_break_byte();
+  bool break_is_byte() const { return stdin_console_ && !keyboard_.break_as_signal() && !input_ended_; }
 
   bool stdin_console_;
   bool stdout_console_;
@@ -80,6 +89,8 @@ class LinuxPlatform final : public Platform {
   ToneDevice tone_;
   std::optional<Page> shown_;
   TerminalSize shown_size_;
+  // The size of the terminal while it shows the notice instead of the page.
+  std::optional<TerminalSize> notice_size_;
   bool input_ended_ = false;
   bool restored_ = false;
 };

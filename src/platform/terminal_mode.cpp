@@ -14,10 +14,14 @@ void set_settings(int fd, const termios& settings) {
 
 }  // namespace
 
-termios raw_key_settings(const termios& found) {
+termios raw_key_settings(const termios& found, bool break_as_signal) {
   termios raw = found;
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
-  raw.c_lflag |= ISIG;
+  if (break_as_signal) {
+    raw.c_lflag |= ISIG;
+  } else {
+    raw.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+  }
   raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
@@ -34,13 +38,14 @@ termios raw_key_settings(const termios& found) {
 TerminalMode::TerminalMode(int fd) : fd_(fd) {
   if (isatty(fd) && tcgetattr(fd, &found_) == 0) {
     active_ = true;
+    break_as_signal_ = tcgetpgrp(fd) == getpgrp();
     take();
   }
 }
 
 void TerminalMode::take() {
   if (!active_) return;
-  set_settings(fd_, raw_key_settings(found_));
+  set_settings(fd_, raw_key_settings(found_, break_as_signal_));
   taken_ = true;
 }
 

@@ -23,6 +23,9 @@ int in_child(const std::function<int()>& body, const std::function<void(pid_t)>&
 // descriptor that does not block.
 std::string read_all(int fd);
 
+// Sets the size a terminal reports.
+void set_terminal_size(int fd, int rows, int columns);
+
 // A pseudo-terminal (the keyboard end is the one a program uses) and a pipe
 // that can stand in for the display.
 struct TestTerminal {
@@ -36,6 +39,7 @@ struct TestTerminal {
   // TERM as given (null: unset), no core dumps, once a LinuxPlatform has been
   // built there; the child's exit code is what `body` returns.
   int run_platform(const std::function<int(LinuxPlatform&)>& body, const char* term = "xterm");
+  void set_size(int rows, int columns) { set_terminal_size(keyboard, rows, columns); }
   // What has been written to the terminal so far.
   std::string written();
 

@@ -1,0 +1,53 @@
+#include "platform/linux_platform.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "support/child_process.hpp"
+
+namespace bonferroni {
+namespace {
+
+// Under setsid the keyboard's terminal is not the program's controlling
+// terminal, so Ctrl+C sends it no signal: the byte itself is the break key,
+// at a key wait and while the program computes.
+TEST(LinuxPlatformTest, CtrlCBreaksOnATerminalThatIsNotTheControllingOne) {
+  for (const bool computing : {false, true}) {
+    SCOPED_TRACE(computing ? "while computing" : "at a key wait");
+    testing::TestTerminal terminal;
+    if (!terminal.ready()) GTEST_SKIP() << "no pseudo-terminal";
+    terminal.set_size(25, 80);
+    termios found{};
+    ASSERT_EQ(tcgetattr(terminal.keyboard, &found), 0);
+    const int status = testing::in_child([&] {
+      setsid();
+      const int inner = terminal.run_platform([&](LinuxPlatform& platform) {
+        termios taken{};
+        tcgetattr(STDIN_FILENO, &taken);
+        if (taken.c_lflag & ISIG) return 42;
+        // Typed once the program has the keyboard.
+        if (write(terminal.master, "12\x03", 3) != 3) return 46;
+        if (computing) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+          platform.present(Page{});
+          return platform.break_pending() ? 0 : 43;
+        }
+        Key key;
+        return platform.wait_key(key) == KeyWait::kBreak ? 0 : 44;
+      });
+      return WIFEXITED(inner) ? WEXITSTATUS(inner) : 45;
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "42: Ctrl+C left a signal; 43, 44: no break; 45: killed";
+    termios after{};
+    ASSERT_EQ(tcgetattr(terminal.keyboard, &after), 0);
+    EXPECT_EQ(after.c_lflag, found.c_lflag);
+  }
+}
+
+}  // namespace
+}  // namespace bonferroni
