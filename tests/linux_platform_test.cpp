@@ -18,12 +18,12 @@ namespace {
 TEST(LinuxPlatformTest, CtrlCBreaksOnATerminalThatIsNotTheControllingOne) {
   for (const bool computing : {false, true}) {
     SCOPED_TRACE(computing ? "while computing" : "at a key wait");
-    testing::TestTerminal terminal;
+    test_support::TestTerminal terminal;
     if (!terminal.ready()) GTEST_SKIP() << "no pseudo-terminal";
     terminal.set_size(25, 80);
     termios found{};
     ASSERT_EQ(tcgetattr(terminal.keyboard, &found), 0);
-    const int status = testing::in_child([&] {
+    const int status = test_support::in_child([&] {
       setsid();
       const int inner = terminal.run_platform([&](LinuxPlatform& platform) {
         termios taken{};

@@ -78,7 +78,7 @@ TEST(SizeNoticeTest, TheTerminalGrowsAndThePageComesWholeBeforeAnyKeyIsTaken) {
   } cases[] = {{"60 x 20", {20, 60}}, {"0 x 0", {0, 0}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    testing::TestTerminal terminal;
+    test_support::TestTerminal terminal;
     if (!terminal.ready()) GTEST_SKIP() << "no pseudo-terminal";
     terminal.set_size(c.small.rows, c.small.columns);
     const int status = terminal.run_platform([&](LinuxPlatform& platform) {
@@ -86,7 +86,7 @@ TEST(SizeNoticeTest, TheTerminalGrowsAndThePageComesWholeBeforeAnyKeyIsTaken) {
       if (write(terminal.master, "7", 1) != 1) return 39;
       std::thread grow([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        testing::set_terminal_size(STDIN_FILENO, 25, 80);
+        test_support::set_terminal_size(STDIN_FILENO, 25, 80);
         kill(getpid(), SIGWINCH);
       });
       const auto start = std::chrono::steady_clock::now();
