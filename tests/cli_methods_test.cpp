@@ -2,11 +2,14 @@
 // cell per combination of the inputs, in the order the grids read.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 
 #include "cli/methods.hpp"
 #include "cli/statistics.hpp"
 #include "cli/table.hpp"
+#include "support/cli_run.hpp"
 
 namespace bonferroni::cli {
 namespace {
@@ -49,6 +52,30 @@ TEST(MethodTest, NamesAreTakenInAnyCaseAndUnknownOnesAreNot) {
   EXPECT_EQ(find_statistic("CHISQ"), find_statistic("chi2"));
   EXPECT_EQ(find_statistic("T"), find_statistic("t"));
   EXPECT_EQ(find_statistic("x"), nullptr);
+}
+
+// Holm's ladder for 5 comparisons at .05 is the Bonferroni z for 5, 4, 3, 2
+// and 1 comparisons: the published two-tailed values (Dunn 1961).
+TEST(MethodValuesTest, HolmLadderOfZIsThePublishedBonferroniZInTurn) {
+  const auto answer = test_support::run_cli({"z", "-m", "5", "--method", "holm", "-f", "json"});
+  const nlohmann::json json = nlohmann::json::parse(answer.out);
+  ASSERT_EQ(json.size(), 5u);
+  const double published[] = {2.5758, 2.4977, 2.3940, 2.2414, 1.9600};
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(json[i]["rank"], i + 1);
+    EXPECT_NEAR(json[i]["exact"].get<double>(), published[i], 5e-5) << i;
+  }
+}
+
+// Two-tailed Sidak z from mpmath 1.3.0 at 40 digits.
+TEST(MethodValuesTest, SidakZMatchesItsReference) {
+  const auto answer = test_support::run_cli({"z", "-m", "2,5,10", "--method", "sidak", "-f", "json"});
+  const nlohmann::json json = nlohmann::json::parse(answer.out);
+  ASSERT_EQ(json.size(), 3u);
+  EXPECT_NEAR(json[0]["exact"].get<double>(), 2.23647664456, 1e-10);
+  EXPECT_NEAR(json[1]["exact"].get<double>(), 2.56876316801, 1e-10);
+  EXPECT_NEAR(json[2]["exact"].get<double>(), 2.7996252193, 1e-10);
+  EXPECT_EQ(json[1]["method"], "sidak");
 }
 
 TEST(TableTest, CellsRunDfOutermostThenAlphaThenComparisonsThenRank) {

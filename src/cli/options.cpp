@@ -115,8 +115,9 @@ std::vector<double> list_of(const std::string& text, const ListRule& rule, std::
 void read_df(Request& request, const OptionTexts& texts) {
   const Statistic& statistic = *request.statistic;
   const std::string name(statistic.name);
-  const ListRule df_rule{"--df", statistic.infinite_df ? "numbers above 0 or inf, lists and ranges such as 1-30,40,60,120,inf"
-                                                       : "numbers above 0, lists and ranges such as 1-30,40,60,120",
+  const ListRule df_rule{"--df",
+                         statistic.infinite_df ? "numbers above 0 or inf, lists and ranges such as 1-30,40,60,120,inf"
+                                               : "numbers above 0, lists and ranges such as 1-30,40,60,120",
                          df_valid, true, statistic.infinite_df};
   const ListRule df1_rule{"--df1", "numbers above 0, lists and ranges such as 1-10,12,15", df_valid, true, false};
   const ListRule df2_rule{"--df2", "numbers above 0 or inf, lists and ranges such as 1-30,40,60,120,inf", df_valid,
@@ -175,12 +176,12 @@ Request request_of(const OptionTexts& texts) {
   request.form = form_of(texts.format);
   request.digits = digits_of(texts.digits);
   request.tails = tails_of(texts.tails, *request.statistic, request.source);
-  request.alphas = list_of(texts.alpha, {"--alpha", "rates strictly between 0 and 1, lists such as 0.05,0.01",
-                                         rate_valid, false, false},
-                           {0.05});
-  request.comparisons = list_of(texts.comparisons, {"--comparisons", "whole numbers from 1, lists and ranges such as 2-10,15,20",
-                                                    count_valid, true, false},
-                                {1});
+  const ListRule alpha_rule{"--alpha", "rates strictly between 0 and 1, lists such as 0.05,0.01", rate_valid,
+                            false, false};
+  const ListRule count_rule{"--comparisons", "whole numbers from 1, lists and ranges such as 2-10,15,20",
+                            count_valid, true, false};
+  request.alphas = list_of(texts.alpha, alpha_rule, {0.05});
+  request.comparisons = list_of(texts.comparisons, count_rule, {1});
   read_df(request, texts);
   if (cell_count(request) > kMaxCells) {
     throw UsageError("the table over these lists has more than " + std::to_string(kMaxCells) +
@@ -209,19 +210,24 @@ Parsed parse_command_line(const std::vector<std::string>& args) {
   app.set_version_flag("-V,--version", std::string("bonferroni ") + BONFERRONI_VERSION);
   app.allow_extras();
   OptionTexts texts;
-  app.add_option("statistic", texts.statistic, "z, t, f, r or chi2 (chisq); letters in any case")->type_name("STATISTIC");
-  app.add_option("-a,--alpha", texts.alpha, "experimentwise error rates, between 0 and 1 (default 0.05)")->type_name("LIST")->take_last();
-  app.add_option("-m,--comparisons", texts.comparisons, "numbers of comparisons, e.g. 2-10,15,20 (default 1)")->type_name("LIST")->take_last();
-  app.add_option("-d,--df", texts.df, "degrees of freedom of t, r and chi2, e.g. 1-30,40,60,120,inf (inf: t only)")->type_name("LIST")->take_last();
-  app.add_option("--df1", texts.df1, "numerator degrees of freedom of F")->type_name("LIST")->take_last();
-  app.add_option("--df2", texts.df2, "denominator degrees of freedom of F (inf taken)")->type_name("LIST")->take_last();
-  app.add_option("--tails", texts.tails, "1 or 2 for z, t and r (default 2); F and chi2 use the upper tail")->type_name("N")->take_last();
-  app.add_option("--method", texts.method, "bonferroni (alpha/m, the default), sidak, or holm (the ladder)")->type_name("NAME")->take_last();
+  // Every option keeps the last value given, as GNU programs do.
+  std::vector<std::pair<CLI::Option*, const std::string*>> given;
+  auto option = [&app, &given](const char* names, std::string& text, const char* type, const char* help) {
+    given.emplace_back(app.add_option(names, text, help)->type_name(type)->take_last(), &text);
+  };
+  option("statistic", texts.statistic, "STATISTIC", "z, t, f, r or chi2 (chisq); letters in any case");
+  option("-a,--alpha", texts.alpha, "LIST", "experimentwise error rates, between 0 and 1 (default 0.05)");
+  option("-m,--comparisons", texts.comparisons, "LIST", "numbers of comparisons, e.g. 2-10,15,20 (default 1)");
+  option("-d,--df", texts.df, "LIST", "degrees of freedom of t, r and chi2, e.g. 1-30,40,60,120,inf (inf: t only)");
+  option("--df1", texts.df1, "LIST", "numerator degrees of freedom of F");
+  option("--df2", texts.df2, "LIST", "denominator degrees of freedom of F (inf taken)");
+  option("--tails", texts.tails, "N", "1 or 2 for z, t and r (default 2); F and chi2 use the upper tail");
+  option("--method", texts.method, "NAME", "bonferroni (alpha/m, the default), sidak, or holm (the ladder)");
   app.add_flag("--classic", texts.classic, "the classic program's values, from the page's own searches");
   app.add_flag("--compare", texts.compare, "exact and classic values with their relative difference");
-  app.add_option("-f,--format", texts.format, "text (default), csv, json or markdown")->type_name("FORM")->take_last();
-  app.add_option("--digits", texts.digits, "decimals of text and markdown (default 4, as the page)")->type_name("N")->take_last();
-  app.add_option("--printer", texts.printer, "the page's option, taken alone: bonferroni --printer DEST")->type_name("DEST")->take_last();
+  option("-f,--format", texts.format, "FORM", "text (default), csv, json or markdown");
+  option("--digits", texts.digits, "N", "decimals of text and markdown (default 4, as the page)");
+  option("--printer", texts.printer, "DEST", "the page's option, taken alone: bonferroni --printer DEST");
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 reads from the back
   try {
@@ -232,6 +238,12 @@ Parsed parse_command_line(const std::vector<std::string>& args) {
     return {std::nullopt, std::string("bonferroni ") + BONFERRONI_VERSION + "\n"};
   } catch (const CLI::ParseError& error) {
     throw UsageError(parse_error_text(error));
+  }
+  // An empty text stands for an option not given; given empty, it is refused.
+  for (const auto& [option_given, text] : given) {
+    if (option_given->count() > 0 && text->empty()) {
+      throw UsageError(option_given->get_name() + ": \"\" is not taken; accepted: a value that is not empty");
+    }
   }
   const std::vector<std::string> extras = app.remaining();
   if (!extras.empty()) {
