@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "console/entry.hpp"
+#include "console/line_editor.hpp"
 #include "console/errors.hpp"
 #include "console/runtime.hpp"
 #include "support/raised_error.hpp"

@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "console/entry.hpp"
+#include "console/number_parse.hpp"
 #include "console/errors.hpp"
 #include "console/runtime.hpp"
 #include "support/runtime_test.hpp"

@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "console/errors.hpp"
+#include "console/line_editor.hpp"
+#include "console/number_parse.hpp"
 #include "console/runtime.hpp"
 
 namespace bonferroni {

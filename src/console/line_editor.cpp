@@ -1,11 +1,10 @@
-// The line editor: one line typed at the cursor with the PC editing keys, the
-// line echoed on the page as it changes.
+#include "console/line_editor.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
 
-#include "console/entry.hpp"
 #include "console/errors.hpp"
 #include "console/print.hpp"
 #include "console/runtime.hpp"

@@ -1,12 +1,11 @@
-// The readers of answer items: numbers (decimal, hexadecimal and octal forms
-// with their type marks) and texts (quoted or up to the next comma).
+#include "console/number_parse.hpp"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
 #include <string>
 
-#include "console/entry.hpp"
 #include "console/errors.hpp"
 #include "console/runtime.hpp"
 

@@ -1,9 +1,9 @@
+#include "console/picture.hpp"
+
 #include <string_view>
 
 #include "console/errors.hpp"
-#include "console/picture.hpp"
 #include "console/picture_field.hpp"
-#include "console/print.hpp"
 #include "console/runtime.hpp"
 
 namespace bonferroni {

@@ -1,31 +1,16 @@
-// Picture formatting of the result lines: "#" digit positions, "." the decimal
-// point, "^^^^" the exponent part, "!" a one-character field, all else literal.
+// Picture statements: the result lines formatted by a picture, each item
+// filling the picture's next field and the literal text between them written
+// as it stands.
 #pragma once
 
-#include <cstddef>
-#include <optional>
-#include <string>
+#include <string_view>
+
+#include "console/print.hpp"
 
 namespace bonferroni {
 
-inline constexpr char kOverflowMark = '%';
-inline constexpr int kOverflowSpill = 4;
-inline constexpr int kPictureFieldLimit = 24;
-inline constexpr char kRealExponentLetter = 'D';
-
-struct PictureField {
-  enum class Kind : unsigned char { kNumeric, kText };
-  Kind kind = Kind::kNumeric;
-  int before = 0;         // digit positions before the point
-  int after = 0;          // 0 without a point, else 1 + digit positions after it
-  bool exponent = false;  // followed by "^^^^"
-};
-
-// The running state of one picture statement.
-struct PictureFormat {
-  std::string picture;  // copied when the statement begins
-  std::size_t scan = 0;
-  std::optional<PictureField> pending;
-};
+void begin_picture(PrintStatement& statement, std::string_view picture);
+void print_picture_item(Runtime& rt, PrintStatement& statement, const Item& item,
+                        bool ends_statement);
 
 }  // namespace bonferroni

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/number_text.hpp"
-#include "console/picture.hpp"
+#include "console/picture_format.hpp"
 
 namespace bonferroni {
 

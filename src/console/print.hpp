@@ -1,6 +1,7 @@
 // Print statements to the screen or the printer: plain items with the fit rule
-// and the continue mark, tab and space items, picture statements, line ends,
-// and the screen statements (locate, page set-up) and the bell.
+// and the continue mark, tab and space items, line ends, and the screen
+// statements (locate, page set-up) and the bell. Picture statements are in
+// picture.hpp.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,7 @@
 #include <variant>
 
 #include "console/number_text.hpp"
-#include "console/picture.hpp"
+#include "console/picture_format.hpp"
 
 namespace bonferroni {
 
@@ -33,11 +34,6 @@ void print_item(Runtime& rt, PrintStatement& statement, const Item& item, bool e
 void tab_to(Runtime& rt, PrintStatement& statement, std::int16_t n);
 // n spaces; a negative count raises error 5.
 std::string space_text(Runtime& rt, std::int16_t n);
-
-// Picture statements (the item fills the next field of the picture).
-void begin_picture(PrintStatement& statement, std::string_view picture);
-void print_picture_item(Runtime& rt, PrintStatement& statement, const Item& item,
-                        bool ends_statement);
 
 // What a statement writes lands through these, on the statement's device.
 void destination_write(Runtime& rt, Destination destination, std::string_view text);

@@ -41,7 +41,6 @@ void write_byte(Runtime& rt, std::uint8_t c, bool line_end) {
   } else if (c == 8 && port.printer_column > 0) {
     --port.printer_column;
   }
-  port.after_carriage_return = c == kCarriageReturn;
   port.after_line_end = line_end && c == kCarriageReturn;
   if (c == kCarriageReturn) send(rt, kLineFeed);
   if (c >= 32 && port.printer_column >= PrinterPort::printer_width) {

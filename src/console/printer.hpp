@@ -12,7 +12,6 @@ struct PrinterPort {
   bool printer_open = false;
   int printer_column = 0;  // printable characters since the last carriage return
   static constexpr int printer_width = 80;
-  bool after_carriage_return = false;
   // The last byte sent was the carriage return of printer_end_line, whose line
   // feed a following line feed would repeat.
   bool after_line_end = false;

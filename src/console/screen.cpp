@@ -68,8 +68,6 @@ void Console::hide_key_line() {
 }
 
 void Console::set_colors(int new_foreground, int new_background) {
-  foreground = new_foreground;
-  background = new_background;
   attribute = static_cast<std::uint8_t>((new_background % 8) * 16 + (new_foreground % 16) +
                                         (new_foreground >= 16 ? 128 : 0));
 }

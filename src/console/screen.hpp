@@ -30,15 +30,10 @@ class Console {
   bool cursor_visible = false;
   bool text_page_selected = false;
   std::uint8_t attribute = kNormalAttribute;
-  int foreground = 7;
-  int background = 0;
   // Set by the line editor while it waits for keys; overrides cursor_visible.
   CursorShape editing_cursor = CursorShape::kHidden;
   // Counts scrolls, so the line editor can follow its line when the page moves.
   unsigned long scroll_count = 0;
-
-  static constexpr int line_width = kScreenColumns;
-  static constexpr int screen_rows = kScreenRows;
 
   // One byte at the cursor: printable codes go into the cell (after a pending
   // wrap); line feed and carriage return end the line; the bell rings.

@@ -20,11 +20,10 @@ struct MusicSettings {
 
 struct SoundStep {
   bool main_step = true;    // a note or a pause; false for the silence after a note
-  std::uint16_t ticks = 0;  // 1 tick = 2048 periods of a 1,193,180 Hz clock
+  std::uint16_t ticks = 0;  // 1 tick = kTickPeriods periods of the timer clock (kTimerClockHz)
   int frequency = 0;        // Hz; 0 is silent
 };
 
-inline constexpr int kTimerClockHz = 1193180;
 inline constexpr int kTickPeriods = 2048;
 
 // Reads a music text into its steps, changing `settings` as its commands say;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/entry.hpp"
+#include "console/number_parse.hpp"
 #include "console/print.hpp"
 #include "console/runtime.hpp"
 #include "flow/locations.hpp"

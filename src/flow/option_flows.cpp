@@ -1,6 +1,7 @@
 #include "flow/option_flows.hpp"
 
 #include <array>
+#include <cstdlib>
 
 #include "console/errors.hpp"
 #include "console/runtime.hpp"
@@ -47,9 +48,13 @@ double find_critical_value(Runtime& rt, StatisticKind kind, const DegreesOfFreed
       return find_critical_f(rt, degrees.top_df, degrees.bottom_df, p);
     case StatisticKind::kPearsonR:
       return find_critical_r(rt, degrees.df, p);
-    default:
+    case StatisticKind::kChiSquared:
       return find_critical_chi_square(rt, degrees.df, p);
+    case StatisticKind::kReturnToMainMenu:
+      break;
   }
+  // Choice 6 ends the main loop before any option flow runs.
+  std::abort();
 }
 
 }  // namespace

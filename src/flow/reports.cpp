@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/picture.hpp"
 #include "console/print.hpp"
 #include "console/runtime.hpp"
 #include "console/tune.hpp"

@@ -10,11 +10,11 @@
 #include <cerrno>
 #include <cmath>
 
+#include "platform_interface/platform.hpp"
+
 namespace bonferroni {
 namespace {
 
-// The clock the console's speaker divides for its tone.
-constexpr double kSpeakerClockHz = 1193180.0;
 constexpr int kLargestDivisor = 65535;
 
 int open_speaker(const std::string& node) {
@@ -52,7 +52,7 @@ void ToneDevice::on(double hertz) {
   if (speaker_fd_ >= 0) {
     send_speaker_tone(static_cast<int>(std::lround(std::min(hertz, 32767.0))));
   } else if (console_fd_ >= 0) {
-    const double divisor = std::round(kSpeakerClockHz / hertz);
+    const double divisor = std::round(double{kTimerClockHz} / hertz);
     send_console_divisor(static_cast<int>(std::clamp(divisor, 1.0, double{kLargestDivisor})));
   }
 }

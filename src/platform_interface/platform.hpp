@@ -43,6 +43,10 @@ struct Date {
   int year = 1980;
 };
 
+// The PC's timer clock. The tune counts its time in periods of it, and the
+// speaker sounds it divided by a whole number.
+inline constexpr int kTimerClockHz = 1193180;
+
 // The outcome of handing one byte to the printer device.
 enum class PrinterStatus : std::uint8_t {
   kOk,

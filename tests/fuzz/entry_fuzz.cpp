@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/entry.hpp"
+#include "console/line_editor.hpp"
+#include "console/number_parse.hpp"
 #include "console/errors.hpp"
 #include "console/runtime.hpp"
 #include "support/quiet_platform.hpp"

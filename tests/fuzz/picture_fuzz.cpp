@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/picture.hpp"
 #include "console/picture_field.hpp"
 #include "console/print.hpp"
 #include "console/runtime.hpp"
