@@ -23,13 +23,15 @@ struct EntryTest : test_support::RuntimeTest<> {
 
   double number_entry(std::string_view prompt = kRatePrompt) {
     const std::vector<EntryValue> values =
-        prompted_entry(rt, EntryRequest{prompt, true, false, {EntryItemKind::kNumberItem}});
+        prompted_entry(rt, EntryRequest{.prompt = prompt, .items = {EntryItemKind::kNumberItem}});
     EXPECT_EQ(values.size(), 1u);
     return std::get<double>(values.at(0));
   }
   std::string text_entry(std::string_view prompt = kChoicePrompt, bool stay_on_line = false) {
     const std::vector<EntryValue> values =
-        prompted_entry(rt, EntryRequest{prompt, true, stay_on_line, {EntryItemKind::kTextItem}});
+        prompted_entry(rt, EntryRequest{.prompt = prompt,
+                                        .stay_on_line = stay_on_line,
+                                        .items = {EntryItemKind::kTextItem}});
     EXPECT_EQ(values.size(), 1u);
     return std::get<std::string>(values.at(0));
   }
@@ -75,8 +77,8 @@ TEST_F(EntryTest, ReadingFailuresShowTheirMessageBeforeTheRetry) {
     ScriptedPlatform fresh;
     Runtime local{fresh};
     fresh.type(std::string(c.answer) + "\r7\r");
-    const auto values =
-        prompted_entry(local, EntryRequest{"What df ", true, false, {EntryItemKind::kNumberItem}});
+    const auto values = prompted_entry(
+        local, EntryRequest{.prompt = "What df ", .items = {EntryItemKind::kNumberItem}});
     EXPECT_EQ(std::get<double>(values.at(0)), 7) << c.answer;
     std::vector<std::string> shown;
     for (int n = 1; n <= 5; ++n) shown.push_back(row_trimmed(local.console.page, n));
@@ -92,8 +94,8 @@ TEST_F(EntryTest, AnswersThatDoNotFitANumberPromptAreRetried) {
     ScriptedPlatform fresh;
     Runtime local{fresh};
     fresh.type(std::string(answer) + "\r-1\r");
-    const auto values =
-        prompted_entry(local, EntryRequest{"What df ", true, false, {EntryItemKind::kNumberItem}});
+    const auto values = prompted_entry(
+        local, EntryRequest{.prompt = "What df ", .items = {EntryItemKind::kNumberItem}});
     EXPECT_EQ(std::get<double>(values.at(0)), -1) << answer;
     EXPECT_EQ(row_trimmed(local.console.page, 3), "Redo from start") << answer;
     EXPECT_EQ(row_trimmed(local.console.page, 4), "What df ? -1") << answer;
@@ -117,8 +119,8 @@ TEST_F(EntryTest, TextPromptAnswers) {
     ScriptedPlatform fresh;
     Runtime local{fresh};
     fresh.type(std::string(c.typed) + "\r");
-    const auto values =
-        prompted_entry(local, EntryRequest{kChoicePrompt, true, false, {EntryItemKind::kTextItem}});
+    const auto values = prompted_entry(
+        local, EntryRequest{.prompt = kChoicePrompt, .items = {EntryItemKind::kTextItem}});
     EXPECT_EQ(std::get<std::string>(values.at(0)), c.value) << c.typed;
     EXPECT_EQ(fresh.keys_left(), 0u) << c.typed;  // no retry
   }

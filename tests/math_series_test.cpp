@@ -36,7 +36,8 @@ const SeriesCase kSeriesCases[] = {
 TEST_F(MathSeries, ExamplesToTheLastBit) {
   for (const SeriesCase& c : kSeriesCases) {
     SCOPED_TRACE(c.name);
-    const Counted result = c.exponential ? series_exp_counted(rt, c.x) : series_log_counted(rt, c.x);
+    const Counted result =
+        c.exponential ? series_exp_counted(rt, c.x) : series_log_counted(rt, c.x);
     EXPECT_EQ(result.value, c.expected);
     if (c.terms != 0) {
       EXPECT_EQ(result.count, c.terms);
@@ -146,8 +147,8 @@ TEST_F(MathSeries, ProgressTextIsThePrintListAtEveryColumn) {
         }
         show_progress(rt, kExpLabel, value);
         PrintStatement statement;
-        print_item(reference, statement, kExpLabel, false);
-        print_item(reference, statement, value, false);
+        print_item(reference, statement, kExpLabel, ItemEnd::kContinue);
+        print_item(reference, statement, value, ItemEnd::kContinue);
         locate(reference, std::nullopt, 1);
         for (int r = 1; r <= 25; ++r) {
           ASSERT_EQ(row_text(rt.console.page, r), row_text(reference.console.page, r)) << r;

@@ -23,7 +23,7 @@ struct PictureTest : test_support::TrappedRuntimeTest<> {
   // the cursor.
   std::string written(std::string_view picture, const std::vector<Item>& items) {
     begin_picture(screen, picture);
-    for (const Item& item : items) print_picture_item(rt, screen, item, false);
+    for (const Item& item : items) print_picture_item(rt, screen, item, ItemEnd::kContinue);
     return shown();
   }
 
@@ -126,9 +126,9 @@ TEST_F(PictureTest, ValueLinesEndWithTheirLineFeedThenTheLineEnd) {
       "For probability #.######, critical value of Z = ##.####"
       "  (#.#######^^^^)\n";
   begin_picture(screen, z);
-  print_picture_item(rt, screen, 0.01, false);
-  print_picture_item(rt, screen, 2.575829, false);
-  print_picture_item(rt, screen, 2.575829, true);
+  print_picture_item(rt, screen, 0.01, ItemEnd::kContinue);
+  print_picture_item(rt, screen, 2.575829, ItemEnd::kContinue);
+  print_picture_item(rt, screen, 2.575829, ItemEnd::kEndLine);
   EXPECT_EQ(test_support::row_trimmed(rt.console.page, 1),
             "For probability 0.010000, critical value of Z =  2.5758  (0.2575829D+01)");
   EXPECT_EQ(test_support::row_trimmed(rt.console.page, 2), "");
@@ -137,8 +137,8 @@ TEST_F(PictureTest, ValueLinesEndWithTheirLineFeedThenTheLineEnd) {
   EXPECT_FALSE(screen.picture.has_value());
 
   begin_picture(screen, "   =  ####.####  (#.#######^^^^)\n");
-  print_picture_item(rt, screen, 3.169273, false);
-  print_picture_item(rt, screen, 3.169273, true);
+  print_picture_item(rt, screen, 3.169273, ItemEnd::kContinue);
+  print_picture_item(rt, screen, 3.169273, ItemEnd::kEndLine);
   EXPECT_EQ(test_support::row_trimmed(rt.console.page, 3), "   =     3.1693  (0.3169273D+01)");
   EXPECT_EQ(rt.console.cursor_row, 5);
 }
@@ -146,13 +146,13 @@ TEST_F(PictureTest, ValueLinesEndWithTheirLineFeedThenTheLineEnd) {
 TEST_F(PictureTest, PrinterGetsTheBytesWithTheLineFeedInPlace) {
   PrintStatement printer{Destination::kPrinter, std::nullopt};
   begin_picture(printer, "For probability #.######, the critical value of F(###!####)");
-  print_picture_item(rt, printer, 0.01, false);
-  print_picture_item(rt, printer, 5.0, false);
-  print_picture_item(rt, printer, std::string_view(","), false);
-  print_picture_item(rt, printer, 10.0, true);
+  print_picture_item(rt, printer, 0.01, ItemEnd::kContinue);
+  print_picture_item(rt, printer, 5.0, ItemEnd::kContinue);
+  print_picture_item(rt, printer, std::string_view(","), ItemEnd::kContinue);
+  print_picture_item(rt, printer, 10.0, ItemEnd::kEndLine);
   begin_picture(printer, "   =  ####.####  (#.#######^^^^)\n");
-  print_picture_item(rt, printer, 3.169273, false);
-  print_picture_item(rt, printer, 3.169273, true);
+  print_picture_item(rt, printer, 3.169273, ItemEnd::kContinue);
+  print_picture_item(rt, printer, 3.169273, ItemEnd::kEndLine);
   EXPECT_EQ(platform.printer_bytes,
             "For probability 0.010000, the critical value of F(  5,  10)\r\n"
             "   =     3.1693  (0.3169273D+01)\n\r\n");
@@ -179,7 +179,7 @@ TEST_F(PictureTest, ThePictureIsCopiedWhenTheStatementBegins) {
   std::string picture = "<#>";
   begin_picture(screen, picture);
   picture = "!!!";
-  print_picture_item(rt, screen, 4.0, false);
+  print_picture_item(rt, screen, 4.0, ItemEnd::kContinue);
   EXPECT_EQ(row_text(rt.console.page, 1).substr(0, 3), "<4>");
 }
 

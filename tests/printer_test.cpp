@@ -20,13 +20,13 @@ struct PrinterTest : test_support::TrappedRuntimeTest<> {
 };
 
 TEST_F(PrinterTest, LinesEndWithCarriageReturnAndLineFeed) {
-  print_item(rt, printer, std::string_view("abc"), true);
+  print_item(rt, printer, std::string_view("abc"), ItemEnd::kEndLine);
   EXPECT_EQ(platform.printer_bytes, "abc\r\n");
   EXPECT_TRUE(rt.printer.printer_open);
 }
 
 TEST_F(PrinterTest, ALineFeedInsideALineIsOneByteAndKeepsTheColumn) {
-  print_item(rt, printer, std::string_view("result\n"), true);
+  print_item(rt, printer, std::string_view("result\n"), ItemEnd::kEndLine);
   EXPECT_EQ(platform.printer_bytes, "result\n\r\n");
 }
 
@@ -48,25 +48,26 @@ TEST_F(PrinterTest, OnlyTheLineEndsCarriageReturnSwallowsTheNextLineFeed) {
     ScriptedPlatform local;
     Runtime lrt{local};
     PrintStatement st{Destination::kPrinter, std::nullopt};
-    for (const std::string& text : c.statements) print_item(lrt, st, std::string_view(text), true);
+    for (const std::string& text : c.statements)
+      print_item(lrt, st, std::string_view(text), ItemEnd::kEndLine);
     EXPECT_EQ(local.printer_bytes, c.bytes) << c.statements.front().substr(0, 8);
   }
 }
 
 TEST_F(PrinterTest, EightyCharactersWrapAndTheLineEndAddsAnEmptyLine) {
   const std::string line(80, 'p');
-  print_item(rt, printer, std::string_view(line), true);
+  print_item(rt, printer, std::string_view(line), ItemEnd::kEndLine);
   EXPECT_EQ(platform.printer_bytes, line + "\r\n\r\n");
 }
 
 TEST_F(PrinterTest, TheFitAndTabRulesCountPrinterColumns) {
-  print_item(rt, printer, std::string_view(std::string(75, 'a')), false);
-  print_item(rt, printer, std::string_view("toolong"), true);
+  print_item(rt, printer, std::string_view(std::string(75, 'a')), ItemEnd::kContinue);
+  print_item(rt, printer, std::string_view("toolong"), ItemEnd::kEndLine);
   EXPECT_EQ(platform.printer_bytes, std::string(75, 'a') + "\r\ntoolong\r\n");
   platform.printer_bytes.clear();
-  print_item(rt, printer, std::string_view("ab"), false);
+  print_item(rt, printer, std::string_view("ab"), ItemEnd::kContinue);
   tab_to(rt, printer, 6);
-  print_item(rt, printer, std::string_view("c"), true);
+  print_item(rt, printer, std::string_view("c"), ItemEnd::kEndLine);
   EXPECT_EQ(platform.printer_bytes, "ab   c\r\n");
 }
 
@@ -83,21 +84,23 @@ TEST_F(PrinterTest, FailuresRaiseTheirErrorsAndKeepWhatWasSent) {
     test_support::trap_errors_as_exceptions(lrt);
     local.fail_printer(c.status, 2);
     PrintStatement st{Destination::kPrinter, std::nullopt};
-    EXPECT_EQ(test_support::raised_by([&] { print_item(lrt, st, std::string_view("abcd"), true); }).number,
+    EXPECT_EQ(test_support::raised_by([&] {
+                print_item(lrt, st, std::string_view("abcd"), ItemEnd::kEndLine);
+              }).number,
               c.error);
     EXPECT_EQ(local.printer_bytes, "ab");
   }
 }
 
 TEST_F(PrinterTest, ACloseThatCannotHandTheJobOverIsADeviceError) {
-  print_item(rt, printer, std::string_view("ab"), true);
+  print_item(rt, printer, std::string_view("ab"), ItemEnd::kEndLine);
   platform.fail_printer_close(PrinterStatus::kIoError);
   EXPECT_EQ(test_support::raised_by([&] { printer_close(rt); }).number, kDeviceIoError);
   EXPECT_FALSE(rt.printer.printer_open);
 }
 
 TEST_F(PrinterTest, CloseResetsThePort) {
-  print_item(rt, printer, std::string_view("ab"), false);
+  print_item(rt, printer, std::string_view("ab"), ItemEnd::kContinue);
   printer_close(rt);
   EXPECT_FALSE(rt.printer.printer_open);
   EXPECT_EQ(rt.printer.printer_column, 0);

@@ -105,32 +105,34 @@ TEST_F(ScreenTest, LocateFormsAndRefusals) {
 
 TEST_F(ScreenTest, PlainItemsFollowTheFitRuleAndTheContinueMark) {
   PrintStatement screen;
-  print_item(rt, screen, std::string_view("LOG "), false);
-  print_item(rt, screen, 0.6931471805599453, false);
+  print_item(rt, screen, std::string_view("LOG "), ItemEnd::kContinue);
+  print_item(rt, screen, 0.6931471805599453, ItemEnd::kContinue);
   EXPECT_EQ(row_trimmed(console.page, 1), "LOG  .6931471805599453");
   EXPECT_EQ(console.cursor_column, 24);  // after the trailing space
 
   console.clear_screen();
-  print_item(rt, screen, std::string_view("In line"), false);
-  print_item(rt, screen, std::int32_t{21}, false);
-  print_item(rt, screen, std::string_view("EXP(X) would overflow because ABS(X) > 87.336"), true);
-  EXPECT_EQ(row_trimmed(console.page, 1), "In line 21 EXP(X) would overflow because ABS(X) > 87.336");
+  print_item(rt, screen, std::string_view("In line"), ItemEnd::kContinue);
+  print_item(rt, screen, std::int32_t{21}, ItemEnd::kContinue);
+  print_item(rt, screen, std::string_view("EXP(X) would overflow because ABS(X) > 87.336"),
+             ItemEnd::kEndLine);
+  EXPECT_EQ(row_trimmed(console.page, 1),
+            "In line 21 EXP(X) would overflow because ABS(X) > 87.336");
   EXPECT_EQ(console.cursor_row, 2);
 
   // Too long for the rest of the line: a new line first, unless at column 1.
   console.place_cursor(5, 70);
-  print_item(rt, screen, std::string_view("twelve chars"), false);
+  print_item(rt, screen, std::string_view("twelve chars"), ItemEnd::kContinue);
   EXPECT_EQ(row_trimmed(console.page, 6), "twelve chars");
   console.place_cursor(8, 1);
-  print_item(rt, screen, std::string_view(std::string(90, 'w')), false);
+  print_item(rt, screen, std::string_view(std::string(90, 'w')), ItemEnd::kContinue);
   EXPECT_EQ(row_trimmed(console.page, 8), std::string(80, 'w'));
   // From the pending wrap any non-empty item starts a new line.
   console.place_cursor(10, 81);
-  print_item(rt, screen, std::string_view("z"), false);
+  print_item(rt, screen, std::string_view("z"), ItemEnd::kContinue);
   EXPECT_EQ(row_trimmed(console.page, 11), "z");
   // An empty item that ends the statement prints an empty line.
   console.place_cursor(12, 1);
-  print_item(rt, screen, std::string_view(""), true);
+  print_item(rt, screen, std::string_view(""), ItemEnd::kEndLine);
   EXPECT_EQ(console.cursor_row, 13);
 }
 

@@ -72,8 +72,7 @@ void begin_picture(PrintStatement& statement, std::string_view picture) {
   statement.picture = PictureFormat{std::string(picture), 0, std::nullopt};
 }
 
-void print_picture_item(Runtime& rt, PrintStatement& statement, const Item& item,
-                        bool ends_statement) {
+void print_picture_item(Runtime& rt, PrintStatement& statement, const Item& item, ItemEnd end) {
   PictureFormat& format = *statement.picture;
   if (!format.pending) {
     if (!holds_field(format.picture)) raise_error(rt, kIllegalFunctionCall);
@@ -92,7 +91,7 @@ void print_picture_item(Runtime& rt, PrintStatement& statement, const Item& item
     destination_write(rt, statement.destination, text.empty() ? " " : text.substr(0, 1));
   }
   scan_to_field(rt, statement);
-  if (ends_statement) {
+  if (end == ItemEnd::kEndLine) {
     destination_end_line(rt, statement.destination);
     statement.picture.reset();
   }

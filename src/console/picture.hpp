@@ -10,7 +10,6 @@
 namespace bonferroni {
 
 void begin_picture(PrintStatement& statement, std::string_view picture);
-void print_picture_item(Runtime& rt, PrintStatement& statement, const Item& item,
-                        bool ends_statement);
+void print_picture_item(Runtime& rt, PrintStatement& statement, const Item& item, ItemEnd end);
 
 }  // namespace bonferroni

@@ -46,28 +46,39 @@ namespace {
 
 constexpr int kLineWidth = 80;  // the screen's and the printer's
 
-void write_plain_text(Runtime& rt, Destination destination, std::string_view text,
-                      bool ends_statement) {
+void write_plain_text(Runtime& rt, Destination destination, std::string_view text, ItemEnd end) {
   const int column = destination_column(rt, destination);
   if (column != 1 && static_cast<int>(text.size()) > kLineWidth - column + 1) {
     destination_end_line(rt, destination);
   }
   destination_write(rt, destination, text);
-  if (ends_statement) destination_end_line(rt, destination);
+  if (end == ItemEnd::kEndLine) destination_end_line(rt, destination);
 }
 
 }  // namespace
 
-void print_item(Runtime& rt, PrintStatement& statement, const Item& item, bool ends_statement) {
+void print_item(Runtime& rt, PrintStatement& statement, const Item& item, ItemEnd end) {
   if (const auto number = number_of(item)) {
     NumberText text = plain_number_text(*number);
     text.append(' ');
-    write_plain_text(rt, statement.destination, text.view(), ends_statement);
+    write_plain_text(rt, statement.destination, text.view(), end);
   } else {
-    write_plain_text(rt, statement.destination, std::get<std::string_view>(item), ends_statement);
+    write_plain_text(rt, statement.destination, std::get<std::string_view>(item), end);
   }
-  if (ends_statement) statement.picture.reset();
+  if (end == ItemEnd::kEndLine) statement.picture.reset();
 }
+
+void print_line(Runtime& rt, const Item& item) {
+  PrintStatement statement;
+  print_item(rt, statement, item, ItemEnd::kEndLine);
+}
+
+void print_continued(Runtime& rt, const Item& item) {
+  PrintStatement statement;
+  print_item(rt, statement, item, ItemEnd::kContinue);
+}
+
+void print_empty_line(Runtime& rt) { print_line(rt, std::string_view()); }
 
 void tab_to(Runtime& rt, PrintStatement& statement, std::int16_t n) {
   const int target = (std::max<int>(n, 1) - 1) % kLineWidth + 1;

@@ -30,7 +30,16 @@ struct PrintStatement {
   std::optional<PictureFormat> picture;  // set by begin_picture
 };
 
-void print_item(Runtime& rt, PrintStatement& statement, const Item& item, bool ends_statement);
+// How an item leaves its statement: with the continue mark (the next item or
+// statement goes on behind it) or as the statement's last, which ends the line.
+enum class ItemEnd : std::uint8_t { kContinue, kEndLine };
+
+void print_item(Runtime& rt, PrintStatement& statement, const Item& item, ItemEnd end);
+// Statements of their own to the screen: one item that ends the line, one item
+// with the continue mark, and no item at all, which only ends the line.
+void print_line(Runtime& rt, const Item& item);
+void print_continued(Runtime& rt, const Item& item);
+void print_empty_line(Runtime& rt);
 void tab_to(Runtime& rt, PrintStatement& statement, std::int16_t n);
 // n spaces; a negative count raises error 5.
 std::string space_text(Runtime& rt, std::int16_t n);

@@ -29,16 +29,15 @@ constexpr unsigned char kUpperCaseMask = 0x5F;
 
 double ask_number(Runtime& rt, std::string_view prompt) {
   const std::vector<EntryValue> answer =
-      prompted_entry(rt, EntryRequest{prompt, true, false, {EntryItemKind::kNumberItem}});
+      prompted_entry(rt, EntryRequest{.prompt = prompt, .items = {EntryItemKind::kNumberItem}});
   return std::get<double>(answer.front());
 }
 
 // Blanks the question's line; the cursor waits at its start.
 void blank_answer_line(Runtime& rt) {
   locate(rt, std::nullopt, 1);
-  PrintStatement statement;
   const std::string blanks = space_text(rt, kAnswerBlankWidth);
-  print_item(rt, statement, std::string_view(blanks), false);
+  print_continued(rt, std::string_view(blanks));
   locate(rt, std::nullopt, 1);
 }
 
@@ -50,8 +49,7 @@ void ask_rate_and_comparisons(Runtime& rt, ComparisonPlan& plan) {
     plan.error_rate = ask_number(rt, kErrorRatePrompt);
     if (plan.error_rate > 0 && plan.error_rate < 1) break;
     beep(rt);
-    PrintStatement statement;
-    print_item(rt, statement, kErrorRateRefusal, true);
+    print_line(rt, kErrorRateRefusal);
   }
   for (;;) {
     begin_step(rt, kComparisonsLocation);
@@ -87,7 +85,9 @@ bool ask_printout(Runtime& rt) {
   for (;;) {
     begin_step(rt, kPrintoutQuestionLocation);
     const std::vector<EntryValue> answer =
-        prompted_entry(rt, EntryRequest{kPrintoutPrompt, true, true, {EntryItemKind::kTextItem}});
+        prompted_entry(rt, EntryRequest{.prompt = kPrintoutPrompt,
+                                        .stay_on_line = true,
+                                        .items = {EntryItemKind::kTextItem}});
     const std::string& text = std::get<std::string>(answer.front());
     begin_step(rt, kPrintoutBlankLocation);
     blank_answer_line(rt);

@@ -42,18 +42,17 @@ void show_menu(Runtime& rt) {
     if (line.kind != StatisticKind::kReturnToMainMenu) text += kMenuItemSuffix;
     PrintStatement statement;
     tab_to(rt, statement, kMarginColumn);
-    print_item(rt, statement, std::string_view(text), true);
+    print_item(rt, statement, std::string_view(text), ItemEnd::kEndLine);
   }
   begin_step(rt, kMenuLocation);
-  PrintStatement statement;
-  print_item(rt, statement, std::string_view(), true);
+  print_empty_line(rt);
 }
 
 StatisticKind ask_option(Runtime& rt) {
   for (;;) {
     begin_step(rt, kOptionEntryLocation);
-    const std::vector<EntryValue> answer =
-        prompted_entry(rt, EntryRequest{kOptionPrompt, true, false, {EntryItemKind::kTextItem}});
+    const std::vector<EntryValue> answer = prompted_entry(
+        rt, EntryRequest{.prompt = kOptionPrompt, .items = {EntryItemKind::kTextItem}});
     const std::int16_t choice =
         round_to_short(rt, number_value(rt, std::get<std::string>(answer.front())));
     if (choice >= static_cast<std::int16_t>(StatisticKind::kZ) &&

@@ -31,12 +31,12 @@ void handle_run_time_error(Runtime& rt, WorkingValues& values) {
 
 void report_exp_overflow(Runtime& rt, WorkingValues& values) {
   begin_step(rt, kExpOverflowMessageLocation);
-  PrintStatement statement;
-  print_item(rt, statement, std::string_view(), true);
+  print_empty_line(rt);
   begin_step(rt, kExpOverflowMessageLocation);
-  print_item(rt, statement, kOverflowMessageStart, false);
-  print_item(rt, statement, static_cast<std::int32_t>(kExpSeriesLocation), false);
-  print_item(rt, statement, kOverflowMessageEnd, true);
+  PrintStatement statement;
+  print_item(rt, statement, kOverflowMessageStart, ItemEnd::kContinue);
+  print_item(rt, statement, static_cast<std::int32_t>(kExpSeriesLocation), ItemEnd::kContinue);
+  print_item(rt, statement, kOverflowMessageEnd, ItemEnd::kEndLine);
   begin_step(rt, kResumePauseLocation);
   line_entry(rt, kResumePrompt, false);
   start_up(rt, values);

@@ -65,14 +65,14 @@ void print_rate_split_to(Runtime& rt, Destination destination, const ComparisonP
   if (plan.comparisons_shown <= 1) return;
   PrintStatement statement{destination, std::nullopt};
   begin_picture(statement, kRateSplitPicture);
-  print_picture_item(rt, statement, plan.error_rate, false);
-  print_picture_item(rt, statement, plan.comparisons_shown, false);
-  print_picture_item(rt, statement, plan.per_comparison_rate, true);
+  print_picture_item(rt, statement, plan.error_rate, ItemEnd::kContinue);
+  print_picture_item(rt, statement, plan.comparisons_shown, ItemEnd::kContinue);
+  print_picture_item(rt, statement, plan.per_comparison_rate, ItemEnd::kEndLine);
 }
 
 void print_value_twice(Runtime& rt, PrintStatement& statement, double value) {
-  print_picture_item(rt, statement, value, false);
-  print_picture_item(rt, statement, value, true);
+  print_picture_item(rt, statement, value, ItemEnd::kContinue);
+  print_picture_item(rt, statement, value, ItemEnd::kEndLine);
 }
 
 void print_result_to(Runtime& rt, Destination destination, const ResultPictures& pictures,
@@ -82,18 +82,18 @@ void print_result_to(Runtime& rt, Destination destination, const ResultPictures&
   std::string picture(heading);
   if (pictures.heading_items == HeadingItems::kValue) picture += kValuePictureSuffix;
   begin_picture(statement, picture);
-  print_picture_item(rt, statement, plan.per_comparison_rate, false);
+  print_picture_item(rt, statement, plan.per_comparison_rate, ItemEnd::kContinue);
   switch (pictures.heading_items) {
     case HeadingItems::kValue:
       print_value_twice(rt, statement, value);
       return;
     case HeadingItems::kDfShown:
-      print_picture_item(rt, statement, degrees.df_shown, true);
+      print_picture_item(rt, statement, degrees.df_shown, ItemEnd::kEndLine);
       break;
     case HeadingItems::kTopAndBottomDf:
-      print_picture_item(rt, statement, degrees.top_df, false);
-      print_picture_item(rt, statement, std::string_view(","), false);
-      print_picture_item(rt, statement, degrees.bottom_df, true);
+      print_picture_item(rt, statement, degrees.top_df, ItemEnd::kContinue);
+      print_picture_item(rt, statement, std::string_view(","), ItemEnd::kContinue);
+      print_picture_item(rt, statement, degrees.bottom_df, ItemEnd::kEndLine);
       break;
   }
   std::string value_picture(pictures.value_line);
@@ -106,8 +106,7 @@ void print_result_to(Runtime& rt, Destination destination, const ResultPictures&
 
 void announce_result(Runtime& rt, const ComparisonPlan& plan) {
   begin_step(rt, kAnnounceLocation);
-  PrintStatement statement;
-  print_item(rt, statement, std::string_view(), true);
+  print_empty_line(rt);
   begin_step(rt, kAnnounceLocation);
   play_tune(rt, kResultTune);
   begin_step(rt, kAnnounceLocation);

@@ -49,7 +49,7 @@ void print_box_line(Runtime& rt, std::string_view left, std::string_view inside,
   line += right;
   PrintStatement statement;
   tab_to(rt, statement, kMarginColumn);
-  print_item(rt, statement, std::string_view(line), true);
+  print_item(rt, statement, std::string_view(line), ItemEnd::kEndLine);
 }
 
 }  // namespace
@@ -94,15 +94,15 @@ void show_title_screen(Runtime& rt) {
   begin_step(rt, kTitleScreenLocation + 1);
   PrintStatement statement;
   const std::string date = make_date_text(rt);
-  print_item(rt, statement, std::string_view(date), false);
+  print_item(rt, statement, std::string_view(date), ItemEnd::kContinue);
   tab_to(rt, statement, static_cast<std::int16_t>(40 - kTitle.size() / 2));
   begin_step(rt, kTitleScreenLocation + 2);
   console.set_colors(0, 7);
-  print_item(rt, statement, kTitle, false);
+  print_item(rt, statement, kTitle, ItemEnd::kContinue);
   console.set_colors(7, 0);
   begin_step(rt, kTitleScreenLocation + 3);
   tab_to(rt, statement, kTagColumn);
-  print_item(rt, statement, kProgramTag, true);
+  print_item(rt, statement, kProgramTag, ItemEnd::kEndLine);
   begin_step(rt, kTitleScreenLocation + 4);
   locate(rt, 4, 1);
 }
@@ -115,11 +115,10 @@ void show_introduction(Runtime& rt) {
   begin_step(rt, kIntroductionLocation + 1);
   locate(rt, std::nullopt, std::nullopt, 1);
   begin_step(rt, kIntroductionLocation + 2);
-  PrintStatement statement;
-  print_item(rt, statement, std::string_view(), true);
+  print_empty_line(rt);
   begin_step(rt, kIntroductionPauseLocation);
   const std::string indent = space_text(rt, kIntroductionIndent);
-  print_item(rt, statement, std::string_view(indent), false);
+  print_continued(rt, std::string_view(indent));
   line_entry(rt, kContinuePrompt, false);
 }
 

@@ -23,16 +23,15 @@ void show_progress(Runtime& rt, std::string_view label, double value) {
     console.put_row_text(number.view());
   } else {
     PrintStatement statement;
-    print_item(rt, statement, label, false);
-    print_item(rt, statement, std::string_view(number.view()), false);
+    print_item(rt, statement, label, ItemEnd::kContinue);
+    print_item(rt, statement, std::string_view(number.view()), ItemEnd::kContinue);
   }
   locate(rt, std::nullopt, 1);
 }
 
 void erase_progress(Runtime& rt) {
-  PrintStatement statement;
   const std::string blanks = space_text(rt, kProgressBlankWidth);
-  print_item(rt, statement, std::string_view(blanks), false);
+  print_continued(rt, std::string_view(blanks));
   locate(rt, std::nullopt, rt.console.current_column() - kProgressBlankWidth);
 }
 

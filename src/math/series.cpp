@@ -81,8 +81,7 @@ Counted series_exp_counted(Runtime& rt, double x) {
     term = checked(rt, term / k * y);
     sum = checked(rt, sum + term);
   } while (sum != previous);
-  PrintStatement statement;
-  print_item(rt, statement, std::string_view(), true);
+  print_empty_line(rt);
   if (negative) sum = checked_divide(rt, 1, sum);
   return {sum, terms};
 }
