@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (const auto* real = std::get_if<double>(&item)) check_fixed_width(field, *real);
       if (const auto* small = std::get_if<std::int16_t>(&item)) check_fixed_width(field, *small);
       if (const auto* large = std::get_if<std::int32_t>(&item)) check_fixed_width(field, *large);
-      print_picture_item(rt, statement, item, in.empty());
+      print_picture_item(rt, statement, item, in.empty() ? ItemEnd::kEndLine : ItemEnd::kContinue);
     }
   } catch (const Raised&) {
   }
