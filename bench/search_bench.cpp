@@ -1,12 +1,14 @@
 // The longest search of ordinary use, t with 32767 df at p = 0.05 (33 passes of
-// some 300,000 terms), against its floor: the same series sums with one 16-digit
-// number text per term and nothing else. The difference is what the progress
-// display costs on top of the arithmetic and the number text it must show.
+// some 300,000 terms), whole and in layers: the same series sums of every pass
+// with the break check on every term, and those again with one 16-digit number
+// text per term. The whole search over the first layer is what the progress
+// display and the rest of the search cost on top of the arithmetic.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <vector>
 
+#include "console/errors.hpp"
 #include "console/number_text.hpp"
 #include "console/runtime.hpp"
 #include "math/f_statistic.hpp"
@@ -19,8 +21,11 @@ namespace {
 constexpr double kTopDf = 1;
 constexpr double kBottomDf = 32767;
 constexpr double kRate = 0.05;
+// The pass location of the F search and the step of each F-tail term.
+constexpr std::uint16_t kFPassLocation = 101;
+constexpr std::uint16_t kFTermLocation = 63;
 
-void BM_CriticalF(benchmark::State& state) {
+void BM_WholeSearch(benchmark::State& state) {
   test_support::QuietPlatform platform;
   Runtime rt(platform);
   for (auto _ : state) benchmark::DoNotOptimize(find_critical_f(rt, kTopDf, kBottomDf, kRate));
@@ -38,12 +43,16 @@ std::vector<double> evaluated_values() {
         values.push_back(f);
         return f_tail_evaluate(rt, set_up.preparation, f);
       },
-      kRate, 101);  // the pass location of the F search
+      kRate, kFPassLocation);
   return values;
 }
 
-void BM_SeriesFloor(benchmark::State& state) {
+// The series of every evaluation, with `before_term(rt, sum)` before each term.
+template <class BeforeTerm>
+void series_of_the_search(benchmark::State& state, BeforeTerm before_term) {
   const std::vector<double> values = evaluated_values();
+  test_support::QuietPlatform platform;
+  Runtime rt(platform);
   // Every evaluation has F >= 1: a = top_df / 2, b = bottom_df / 2.
   const double a = kTopDf / 2;
   const double b = kBottomDf / 2;
@@ -51,20 +60,32 @@ void BM_SeriesFloor(benchmark::State& state) {
   for (auto _ : state) {
     for (const double f : values) {
       const double x = b / (a * f + b);
-      benchmark::DoNotOptimize(f_series_sum(s, b, x, [](double sum) {
-        const NumberText text = plain_number_text(sum);
-        benchmark::DoNotOptimize(text);
+      benchmark::DoNotOptimize(f_series_sum(s, b, x, [&rt, &before_term](double sum) {
+        before_term(rt, sum);
       }));
     }
   }
+}
+
+void BM_ArithmeticWithBreakChecks(benchmark::State& state) {
+  series_of_the_search(state, [](Runtime& rt, double) { begin_step(rt, kFTermLocation); });
+}
+
+void BM_ArithmeticWithTexts(benchmark::State& state) {
+  series_of_the_search(state, [](Runtime& rt, double sum) {
+    begin_step(rt, kFTermLocation);
+    const NumberText text = plain_number_text(sum);
+    benchmark::DoNotOptimize(text);
+  });
 }
 
 // On a shared machine other work only ever adds time, so the fastest
 // repetition is the truest figure of each.
 double fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
 
-BENCHMARK(BM_CriticalF)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
-BENCHMARK(BM_SeriesFloor)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_WholeSearch)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_ArithmeticWithBreakChecks)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_ArithmeticWithTexts)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 
 }  // namespace
 }  // namespace bonferroni::bench

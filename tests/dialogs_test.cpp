@@ -27,7 +27,7 @@ TEST_F(DialogTest, RateOutsideZeroToOneIsRefusedWithTheMessage) {
   const std::string refusal = "Please enter an overall rate between 0 and 1.";
   const std::string rate = "What experimentwise error rate (decimal, not %)?";
   const std::string count = "How many comparisons do you want to make in this experiment?";
-  EXPECT_EQ(rows(rt.console.page, 1, 11),
+  EXPECT_EQ(rows(rt.console.page(), 1, 11),
             (std::vector<std::string>{rate + " 1", refusal, rate + " 0", refusal, rate + " -1",
                                       refusal, rate, refusal, rate + " .999", count + " 0.99",
                                       count + " 1"}));
@@ -82,9 +82,9 @@ TEST_F(DialogTest, DfThatRoundsToZeroOrLessIsAskedAgainSilently) {
     EXPECT_EQ(degrees.df, c.df);
     EXPECT_EQ(degrees.df_shown, c.shown);
     EXPECT_EQ(fresh.bells, 0);
-    EXPECT_EQ(find_row(run_time.console.page, "What df ? "), 1);
-    EXPECT_EQ(find_row(run_time.console.page, "What df ? ", c.prompts + 1), 0);
-    EXPECT_EQ(find_row(run_time.console.page, "What df ? ", c.prompts), c.prompts);
+    EXPECT_EQ(find_row(run_time.console.page(), "What df ? "), 1);
+    EXPECT_EQ(find_row(run_time.console.page(), "What df ? ", c.prompts + 1), 0);
+    EXPECT_EQ(find_row(run_time.console.page(), "What df ? ", c.prompts), c.prompts);
   }
 }
 
@@ -94,7 +94,7 @@ TEST_F(DialogTest, TopAndBottomDfBelowOneAreAskedAgainSilently) {
   EXPECT_EQ(degrees.top_df, 1);
   EXPECT_EQ(degrees.bottom_df, 12.5);
   EXPECT_EQ(platform.bells, 0);
-  EXPECT_EQ(rows(rt.console.page, 1, 5),
+  EXPECT_EQ(rows(rt.console.page(), 1, 5),
             (std::vector<std::string>{"Top df    ? 0.9", "Top df    ? 1", "Bottom df ? 0",
                                       "Bottom df ? 12.5", ""}));
 }
@@ -121,8 +121,8 @@ TEST_F(DialogTest, PrintoutAnswerTakesItsFirstLetterInEitherCase) {
     EXPECT_EQ(fresh.keys_left(), 0u);
     // The question, the answers and the printer prompt all took row 5 and are
     // blanked; the cursor waits at its start.
-    EXPECT_EQ(row_trimmed(run_time.console.page, 5), "");
-    EXPECT_EQ(row_trimmed(run_time.console.page, 6), "");
+    EXPECT_EQ(row_trimmed(run_time.console.page(), 5), "");
+    EXPECT_EQ(row_trimmed(run_time.console.page(), 6), "");
     EXPECT_EQ(run_time.console.cursor_row, 5);
     EXPECT_EQ(run_time.console.cursor_column, 1);
   }

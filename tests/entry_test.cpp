@@ -35,7 +35,7 @@ struct EntryTest : test_support::RuntimeTest<> {
     EXPECT_EQ(values.size(), 1u);
     return std::get<std::string>(values.at(0));
   }
-  std::string row(int n) const { return row_trimmed(rt.console.page, n); }
+  std::string row(int n) const { return row_trimmed(rt.console.page(), n); }
   std::vector<std::string> rows(int first, int last) const {
     std::vector<std::string> texts;
     for (int n = first; n <= last; ++n) texts.push_back(row(n));
@@ -81,7 +81,7 @@ TEST_F(EntryTest, ReadingFailuresShowTheirMessageBeforeTheRetry) {
         local, EntryRequest{.prompt = "What df ", .items = {EntryItemKind::kNumberItem}});
     EXPECT_EQ(std::get<double>(values.at(0)), 7) << c.answer;
     std::vector<std::string> shown;
-    for (int n = 1; n <= 5; ++n) shown.push_back(row_trimmed(local.console.page, n));
+    for (int n = 1; n <= 5; ++n) shown.push_back(row_trimmed(local.console.page(), n));
     EXPECT_EQ(shown, (std::vector<std::string>{"What df ? " + std::string(c.answer), "",
                                                std::string(c.message), "Redo from start",
                                                "What df ? 7"}))
@@ -97,8 +97,8 @@ TEST_F(EntryTest, AnswersThatDoNotFitANumberPromptAreRetried) {
     const auto values = prompted_entry(
         local, EntryRequest{.prompt = "What df ", .items = {EntryItemKind::kNumberItem}});
     EXPECT_EQ(std::get<double>(values.at(0)), -1) << answer;
-    EXPECT_EQ(row_trimmed(local.console.page, 3), "Redo from start") << answer;
-    EXPECT_EQ(row_trimmed(local.console.page, 4), "What df ? -1") << answer;
+    EXPECT_EQ(row_trimmed(local.console.page(), 3), "Redo from start") << answer;
+    EXPECT_EQ(row_trimmed(local.console.page(), 4), "What df ? -1") << answer;
   }
 }
 

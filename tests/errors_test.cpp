@@ -20,7 +20,7 @@ struct ErrorsTest : test_support::RuntimeTest<> {
   void run(Body body) {
     EXPECT_THROW(body(), ProgramEnded);
   }
-  std::string report_row() const { return row_trimmed(rt.console.page, 2); }
+  std::string report_row() const { return row_trimmed(rt.console.page(), 2); }
 };
 
 TEST_F(ErrorsTest, AnUntrappedErrorStopsWithTheReportAndTheKeyPause) {
@@ -31,8 +31,8 @@ TEST_F(ErrorsTest, AnUntrappedErrorStopsWithTheReportAndTheKeyPause) {
     raise_error(rt, kOverflowError);
   });
   EXPECT_EQ(report_row(), "Overflow in line 141 of module BONFERRO at address 1A2F:0FAC");
-  EXPECT_EQ(row_trimmed(rt.console.page, 3), "");
-  EXPECT_EQ(row_trimmed(rt.console.page, 4), std::string(kHitAnyKeyText));
+  EXPECT_EQ(row_trimmed(rt.console.page(), 3), "");
+  EXPECT_EQ(row_trimmed(rt.console.page(), 4), std::string(kHitAnyKeyText));
   EXPECT_EQ(rt.console.cursor_row, 5);
   EXPECT_EQ(platform.keys_left(), 0u);
   EXPECT_EQ(platform.restores, 1);
@@ -43,8 +43,8 @@ TEST_F(ErrorsTest, TheReportStartsANewRowEvenAtTheStartOfAnEmptyOne) {
   rt.console.end_line();  // cursor at row 2, column 1
   platform.type("k");
   run([&] { raise_error(rt, kDeviceUnavailable); });
-  EXPECT_EQ(row_trimmed(rt.console.page, 2), "");
-  EXPECT_EQ(row_trimmed(rt.console.page, 3).substr(0, 34), "Device unavailable in line 0 of mo");
+  EXPECT_EQ(row_trimmed(rt.console.page(), 2), "");
+  EXPECT_EQ(row_trimmed(rt.console.page(), 3).substr(0, 34), "Device unavailable in line 0 of mo");
 }
 
 TEST_F(ErrorsTest, MessageTable) {
@@ -143,8 +143,8 @@ TEST_F(ErrorsTest, TheNormalEndPrintsNothingAndDoesNotWait) {
   rt.console.write_text("menu");
   platform.type("k");
   run([&] { end_program(rt); });
-  EXPECT_EQ(row_trimmed(rt.console.page, 1), "menu");
-  EXPECT_EQ(row_trimmed(rt.console.page, 2), "");
+  EXPECT_EQ(row_trimmed(rt.console.page(), 1), "menu");
+  EXPECT_EQ(row_trimmed(rt.console.page(), 2), "");
   EXPECT_EQ(platform.keys_left(), 1u);
   EXPECT_EQ(platform.bells, 0);
   EXPECT_EQ(platform.restores, 1);
@@ -155,8 +155,8 @@ TEST_F(ErrorsTest, TheBreakShowsItsTextAtTheCursorThenThePause) {
   platform.break_after_checks(1);
   platform.type("k");
   run([&] { statement_check(rt); });
-  EXPECT_EQ(row_trimmed(rt.console.page, 1), "Which option (1-6)? *Break*");
-  EXPECT_EQ(row_trimmed(rt.console.page, 2), std::string(kHitAnyKeyText));
+  EXPECT_EQ(row_trimmed(rt.console.page(), 1), "Which option (1-6)? *Break*");
+  EXPECT_EQ(row_trimmed(rt.console.page(), 2), std::string(kHitAnyKeyText));
 }
 
 TEST_F(ErrorsTest, RedirectedOutputGetsTheReportAndNoPause) {
@@ -179,7 +179,7 @@ TEST_F(ErrorsTest, RedirectedOutputGetsTheBreakTextAloneAndNoPause) {
   run([&] { statement_check(rt); });
   // The line ends after it belong to the key pause, which a file does not get.
   EXPECT_EQ(platform.stdout_bytes, kBreakText);
-  EXPECT_EQ(row_trimmed(rt.console.page, 1), "prompt?");
+  EXPECT_EQ(row_trimmed(rt.console.page(), 1), "prompt?");
   EXPECT_EQ(platform.restores, 1);
 }
 
@@ -192,7 +192,7 @@ TEST_F(ErrorsTest, ACopyTheSpoolerRefusesAtTheEndIsReported) {
     end_program(rt);
   });
   EXPECT_EQ(report_row(), "Device I/O error in line 423 of module BONFERRO at address 1A2F:2E84");
-  EXPECT_EQ(row_trimmed(rt.console.page, 4), std::string(kHitAnyKeyText));
+  EXPECT_EQ(row_trimmed(rt.console.page(), 4), std::string(kHitAnyKeyText));
   EXPECT_EQ(platform.printer_closes, 2);
 }
 

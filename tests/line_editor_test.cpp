@@ -120,7 +120,7 @@ TEST_F(LineEditorTest, EditingKeys) {
     EXPECT_EQ(session.cursor_index(), static_cast<int>(c.cursor)) << c.name;
     EXPECT_EQ(session.platform.bells, c.bells) << c.name;
     const std::string shown = c.line.substr(0, c.line.find_last_not_of(' ') + 1);
-    EXPECT_EQ(row_trimmed(session.rt.console.page, 1), shown) << c.name;
+    EXPECT_EQ(row_trimmed(session.rt.console.page(), 1), shown) << c.name;
   }
 }
 
@@ -227,7 +227,7 @@ TEST_F(LineEditorTest, AFullLineStillTakesOverwritesButNoInserts) {
 TEST_F(LineEditorTest, EchoShowsTheLineAndBlanksWhatItNoLongerReaches) {
   rt.console.write_text("Prompt? ");
   EXPECT_EQ(edit(t("abcdef") + kHome + kDel + kDel + kEnter), "cdef");
-  EXPECT_EQ(row_text(rt.console.page, 1).substr(0, 16), "Prompt? cdef    ");
+  EXPECT_EQ(row_text(rt.console.page(), 1).substr(0, 16), "Prompt? cdef    ");
   EXPECT_EQ(rt.console.cursor_row, 1);
   EXPECT_EQ(rt.console.cursor_column, 9);  // where the cursor was on Enter
 }
@@ -235,8 +235,8 @@ TEST_F(LineEditorTest, EchoShowsTheLineAndBlanksWhatItNoLongerReaches) {
 TEST_F(LineEditorTest, ALineAtTheRightEdgeGoesOnAtTheStartOfTheNextRow) {
   rt.console.place_cursor(3, 75);
   EXPECT_EQ(edit(t("0123456789") + kHome + kDel + kEnter), "123456789");
-  EXPECT_EQ(row_text(rt.console.page, 3).substr(74), "123456");
-  EXPECT_EQ(row_text(rt.console.page, 4).substr(0, 5), "789  ");
+  EXPECT_EQ(row_text(rt.console.page(), 3).substr(74), "123456");
+  EXPECT_EQ(row_text(rt.console.page(), 4).substr(0, 5), "789  ");
   EXPECT_EQ(rt.console.cursor_row, 3);
   EXPECT_EQ(rt.console.cursor_column, 75);
 }
@@ -258,8 +258,8 @@ TEST_F(LineEditorTest, ALineRunningOffTheBottomScrollsOnce) {
     srt.console.place_cursor(c.row, 75);
     EXPECT_EQ(session.edit(t("0123456789") + kHome + kDel + kEnd + kEnter), "123456789");
     EXPECT_EQ(srt.console.scroll_count, 1u);
-    EXPECT_EQ(row_text(srt.console.page, c.first_part_row).substr(74), "123456");
-    EXPECT_EQ(row_text(srt.console.page, 24).substr(0, 5), "789  ");
+    EXPECT_EQ(row_text(srt.console.page(), c.first_part_row).substr(74), "123456");
+    EXPECT_EQ(row_text(srt.console.page(), 24).substr(0, 5), "789  ");
     EXPECT_EQ(srt.console.cursor_row, 24);
     EXPECT_EQ(srt.console.cursor_column, 4);
   }
@@ -270,21 +270,21 @@ TEST_F(LineEditorTest, ALineThatEndsAtTheEdgeDoesNotScroll) {
   const std::string line(80, 'z');
   EXPECT_EQ(edit(t(line) + kEnter), line);
   EXPECT_EQ(rt.console.scroll_count, 0u);
-  EXPECT_EQ(row_text(rt.console.page, 24), line);
+  EXPECT_EQ(row_text(rt.console.page(), 24), line);
   EXPECT_EQ(rt.console.cursor_column, kPendingWrapColumn);
 }
 
 TEST_F(LineEditorTest, StartingInThePendingWrapTypesOnTheNextRow) {
   rt.console.write_text(std::string(80, 'p'));
   EXPECT_EQ(edit(t("ab") + kEnter), "ab");
-  EXPECT_EQ(row_trimmed(rt.console.page, 2), "ab");
+  EXPECT_EQ(row_trimmed(rt.console.page(), 2), "ab");
   EXPECT_EQ(rt.console.cursor_row, 2);
   EXPECT_EQ(rt.console.cursor_column, 3);
 }
 
 TEST_F(LineEditorTest, ControlGlyphsGoIntoTheCellsAsTheirBytes) {
   EXPECT_EQ(edit(t("a\x07\x01") + kEnter), "a\x01");
-  EXPECT_EQ(rt.console.page.at(1, 2).character, 1);
+  EXPECT_EQ(rt.console.page().at(1, 2).character, 1);
   EXPECT_EQ(rt.console.cursor_row, 1);
   EXPECT_EQ(platform.bells, 1);
 }
@@ -302,8 +302,8 @@ TEST_F(LineEditorTest, CtrlCIsTheBreak) {
   platform.type("12\x03");
   platform.type("k");  // the key pause
   EXPECT_THROW(edit_line(rt), ProgramEnded);
-  EXPECT_EQ(row_trimmed(rt.console.page, 1), "What df ? 12*Break*");
-  EXPECT_EQ(row_trimmed(rt.console.page, 2), std::string(kHitAnyKeyText));
+  EXPECT_EQ(row_trimmed(rt.console.page(), 1), "What df ? 12*Break*");
+  EXPECT_EQ(row_trimmed(rt.console.page(), 2), std::string(kHitAnyKeyText));
   EXPECT_EQ(rt.errors.error_number, kBreakError);
 }
 
@@ -312,7 +312,7 @@ TEST_F(LineEditorTest, TheBreakKeyWhileWaiting) {
   platform.press_break();
   platform.type("k");
   EXPECT_THROW(edit_line(rt), ProgramEnded);
-  EXPECT_EQ(row_trimmed(rt.console.page, 1), "1*Break*");
+  EXPECT_EQ(row_trimmed(rt.console.page(), 1), "1*Break*");
 }
 
 TEST_F(LineEditorTest, EndOfInputRaisesInputPastEnd) {

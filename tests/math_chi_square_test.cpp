@@ -68,7 +68,7 @@ TEST_F(MathChiSquare, UpperTail) {
 TEST_F(MathChiSquare, NoSeriesWithoutAPositiveProduct) {
   EXPECT_EQ(chi_square_upper_tail(rt, 5, 0), 1);
   EXPECT_EQ(chi_square_upper_tail(rt, 0, 3), 1);
-  EXPECT_EQ(row_trimmed(rt.console.page, 1), "");
+  EXPECT_EQ(row_trimmed(rt.console.page(), 1), "");
   EXPECT_EQ(lines_ended(), 0);
 }
 

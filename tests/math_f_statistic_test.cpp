@@ -133,7 +133,7 @@ TEST_F(MathF, NoPreparationWithoutAPositiveProduct) {
   const PreparedFTail tail = f_tail_prepare(rt, 3, 12, 0);
   EXPECT_EQ(tail.probability, 1);
   EXPECT_FALSE(tail.preparation.has_value());
-  EXPECT_EQ(row_trimmed(rt.console.page, 1), "");
+  EXPECT_EQ(row_trimmed(rt.console.page(), 1), "");
   EXPECT_EQ(lines_ended(), 0);
 }
 
@@ -141,11 +141,11 @@ TEST_F(MathF, EveryEvaluationLeavesOneExpLine) {
   rt.console.place_cursor(3, 1);
   f_tail_prepare(rt, 2, 2, 3);
   // The SUM and LOG texts before it were each overwritten from column 1.
-  const std::string row = row_trimmed(rt.console.page, 3);
+  const std::string row = row_trimmed(rt.console.page(), 3);
   EXPECT_EQ(row.substr(0, 5), "EXP  ");
   EXPECT_EQ(row.find_first_of("SL"), std::string::npos) << row;
   EXPECT_EQ(rt.console.cursor_row, 4);
-  EXPECT_EQ(row_trimmed(rt.console.page, 4), "");
+  EXPECT_EQ(row_trimmed(rt.console.page(), 4), "");
 }
 
 TEST_F(MathF, LargeDegreesOfFreedomOverflowAtTheFirstEvaluation) {

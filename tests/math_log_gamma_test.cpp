@@ -36,7 +36,7 @@ TEST_F(MathLogGamma, Examples) {
 
 TEST_F(MathLogGamma, LeavesItsRowBlank) {
   log_gamma(rt, 6);
-  EXPECT_EQ(row_trimmed(rt.console.page, 1), "");
+  EXPECT_EQ(row_trimmed(rt.console.page(), 1), "");
   EXPECT_EQ(rt.console.cursor_row, 1);
   EXPECT_EQ(rt.console.cursor_column, 1);
 }

@@ -64,7 +64,7 @@ const FailureCase kFailureCases[] = {
 TEST_F(MathNormal, SquarePastTheDoubleRangeOverflowsInTheTail) {
   EXPECT_EQ(raised_by([&] { normal_two_tail(rt, 1e200); }), (RaisedError{kOverflowError, 50}));
   // The exponential never started.
-  EXPECT_EQ(row_trimmed(rt.console.page, 1), "");
+  EXPECT_EQ(row_trimmed(rt.console.page(), 1), "");
 }
 
 TEST_F(MathNormal, Failures) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/number_text.hpp"
+#include "math/f_statistic.hpp"
 
 namespace bonferroni {
 namespace {
@@ -129,6 +130,57 @@ TEST(NumberTextTest, DigitsMatchCorrectRoundingHalfAwayFromZero) {
       expect_reference_digits(tie);
       expect_reference_digits(std::nextafter(tie, 0.0));
     }
+  }
+}
+
+TEST(NumberTextTest, DigitsMatchTheReferenceAcrossTheSearchRange) {
+  // The magnitudes of every progress value and their seams: around each power
+  // of ten (where the point estimate is one short) and just below it (where
+  // rounding carries into a new digit), both sides of where the integer path
+  // gives way to the library's.
+  for (int k = -20; k <= 20; ++k) {
+    const double power = std::pow(10.0, k);
+    double below = power;
+    double above = power;
+    for (int i = 0; i < 40; ++i) {
+      expect_reference_digits(below);
+      expect_reference_digits(above);
+      below = std::nextafter(below, 0.0);
+      above = std::nextafter(above, 1e300);
+    }
+  }
+  std::mt19937_64 random(1991);
+  std::uniform_real_distribution<double> decades(-18, 19);
+  for (int i = 0; i < 300000; ++i) {
+    const double value = std::pow(10.0, decades(random));
+    expect_reference_digits(value);
+    expect_reference_digits(-value);
+  }
+  // Every partial sum of the F tail series of t with 1000 df near its answer.
+  for (const double f : {3.0, 3.9, 3.9062, 3.93}) {
+    const double x = 500 / (0.5 * f + 500);
+    f_series_sum(500.5, 500, x, [](double sum) { expect_reference_digits(sum); });
+  }
+}
+
+TEST(NumberTextTest, LongestTextBoundsEveryText) {
+  // The bound must never fall short, or a waiting progress text would lose
+  // the cells of a longer one; where the 16 digits fill the form it is exact.
+  std::mt19937_64 random(5);
+  std::uniform_real_distribution<double> decades(-30, 30);
+  for (int i = 0; i < 300000; ++i) {
+    const double value = i % 2 == 0 ? std::bit_cast<double>(random())
+                                    : std::pow(10.0, decades(random)) / (i % 3 == 0 ? 3 : 4);
+    const int length = plain_number_text(value).size;
+    ASSERT_GE(longest_plain_real(value), length) << value;
+  }
+  const struct {
+    double value;
+    int longest;
+  } exact[] = {{2.0 / 3.0, 18}, {1.0 / 3.0, 18}, {4.0 / 3.0, 18}, {1e300 / 3, 23}, {1e-5 / 3, 22}};
+  for (const auto& c : exact) {
+    EXPECT_EQ(longest_plain_real(c.value), plain_number_text(c.value).size) << c.value;
+    EXPECT_EQ(longest_plain_real(c.value), c.longest) << c.value;
   }
 }
 

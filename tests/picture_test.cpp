@@ -28,7 +28,7 @@ struct PictureTest : test_support::TrappedRuntimeTest<> {
   }
 
   std::string shown() const {
-    return row_text(rt.console.page, 1).substr(0, rt.console.cursor_column - 1);
+    return row_text(rt.console.page(), 1).substr(0, rt.console.cursor_column - 1);
   }
 
   // The error number an item raises, after the items before it.
@@ -129,9 +129,9 @@ TEST_F(PictureTest, ValueLinesEndWithTheirLineFeedThenTheLineEnd) {
   print_picture_item(rt, screen, 0.01, ItemEnd::kContinue);
   print_picture_item(rt, screen, 2.575829, ItemEnd::kContinue);
   print_picture_item(rt, screen, 2.575829, ItemEnd::kEndLine);
-  EXPECT_EQ(test_support::row_trimmed(rt.console.page, 1),
+  EXPECT_EQ(test_support::row_trimmed(rt.console.page(), 1),
             "For probability 0.010000, critical value of Z =  2.5758  (0.2575829D+01)");
-  EXPECT_EQ(test_support::row_trimmed(rt.console.page, 2), "");
+  EXPECT_EQ(test_support::row_trimmed(rt.console.page(), 2), "");
   EXPECT_EQ(rt.console.cursor_row, 3);
   EXPECT_EQ(rt.console.cursor_column, 1);
   EXPECT_FALSE(screen.picture.has_value());
@@ -139,7 +139,7 @@ TEST_F(PictureTest, ValueLinesEndWithTheirLineFeedThenTheLineEnd) {
   begin_picture(screen, "   =  ####.####  (#.#######^^^^)\n");
   print_picture_item(rt, screen, 3.169273, ItemEnd::kContinue);
   print_picture_item(rt, screen, 3.169273, ItemEnd::kEndLine);
-  EXPECT_EQ(test_support::row_trimmed(rt.console.page, 3), "   =     3.1693  (0.3169273D+01)");
+  EXPECT_EQ(test_support::row_trimmed(rt.console.page(), 3), "   =     3.1693  (0.3169273D+01)");
   EXPECT_EQ(rt.console.cursor_row, 5);
 }
 
@@ -156,7 +156,7 @@ TEST_F(PictureTest, PrinterGetsTheBytesWithTheLineFeedInPlace) {
   EXPECT_EQ(platform.printer_bytes,
             "For probability 0.010000, the critical value of F(  5,  10)\r\n"
             "   =     3.1693  (0.3169273D+01)\n\r\n");
-  EXPECT_EQ(test_support::row_trimmed(rt.console.page, 1), "");
+  EXPECT_EQ(test_support::row_trimmed(rt.console.page(), 1), "");
 }
 
 TEST_F(PictureTest, ScanWritesLiteralTextUpToTheNextFieldOnly) {
@@ -180,7 +180,7 @@ TEST_F(PictureTest, ThePictureIsCopiedWhenTheStatementBegins) {
   begin_picture(screen, picture);
   picture = "!!!";
   print_picture_item(rt, screen, 4.0, ItemEnd::kContinue);
-  EXPECT_EQ(row_text(rt.console.page, 1).substr(0, 3), "<4>");
+  EXPECT_EQ(row_text(rt.console.page(), 1).substr(0, 3), "<4>");
 }
 
 TEST_F(PictureTest, RefusedPicturesAndItems) {

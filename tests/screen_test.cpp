@@ -28,7 +28,7 @@ TEST_F(ScreenTest, EightyCharactersLeaveThePendingWrapAndOneLineEnd) {
   EXPECT_EQ(console.cursor_column, 1);
   // The 81st printable character wraps before it is written.
   console.write_text(std::string(81, 'y'));
-  EXPECT_EQ(row_trimmed(console.page, 3), "y");
+  EXPECT_EQ(row_trimmed(console.page(), 3), "y");
 }
 
 TEST_F(ScreenTest, LineEndOnRow24ScrollsAndKeepsRow25) {
@@ -43,24 +43,24 @@ TEST_F(ScreenTest, LineEndOnRow24ScrollsAndKeepsRow25) {
   console.place_cursor(24, 1);
   console.write_text("bottom");
   console.end_line();
-  EXPECT_EQ(row_trimmed(console.page, 1), "second");
-  EXPECT_EQ(row_trimmed(console.page, 23), "bottom");
-  EXPECT_EQ(row_trimmed(console.page, 24), "");
-  EXPECT_EQ(console.page.at(24, 1).attribute, kReverseAttribute);
-  EXPECT_EQ(row_trimmed(console.page, 25), "kept");
+  EXPECT_EQ(row_trimmed(console.page(), 1), "second");
+  EXPECT_EQ(row_trimmed(console.page(), 23), "bottom");
+  EXPECT_EQ(row_trimmed(console.page(), 24), "");
+  EXPECT_EQ(console.page().at(24, 1).attribute, kReverseAttribute);
+  EXPECT_EQ(row_trimmed(console.page(), 25), "kept");
   EXPECT_EQ(console.cursor_row, 24);
   // A line end on row 25 is taken as one on row 24.
   console.place_cursor(25, 5);
   console.end_line();
   EXPECT_EQ(console.cursor_row, 24);
-  EXPECT_EQ(row_trimmed(console.page, 25), "kept");
+  EXPECT_EQ(row_trimmed(console.page(), 25), "kept");
 }
 
 TEST_F(ScreenTest, ControlCharactersEndTheLineOrRing) {
   console.write_text("a\nb\rc\x07");
-  EXPECT_EQ(row_trimmed(console.page, 1), "a");
-  EXPECT_EQ(row_trimmed(console.page, 2), "b");
-  EXPECT_EQ(row_trimmed(console.page, 3), "c");
+  EXPECT_EQ(row_trimmed(console.page(), 1), "a");
+  EXPECT_EQ(row_trimmed(console.page(), 2), "b");
+  EXPECT_EQ(row_trimmed(console.page(), 3), "c");
   EXPECT_EQ(platform.bells, 1);
 }
 
@@ -70,9 +70,9 @@ TEST_F(ScreenTest, ColoursApplyToLaterWritesOnly) {
   console.write_text("b");
   console.set_colors(7, 0);
   console.write_text("c");
-  EXPECT_EQ(console.page.at(1, 1).attribute, kNormalAttribute);
-  EXPECT_EQ(console.page.at(1, 2).attribute, kReverseAttribute);
-  EXPECT_EQ(console.page.at(1, 3).attribute, kNormalAttribute);
+  EXPECT_EQ(console.page().at(1, 1).attribute, kNormalAttribute);
+  EXPECT_EQ(console.page().at(1, 2).attribute, kReverseAttribute);
+  EXPECT_EQ(console.page().at(1, 3).attribute, kNormalAttribute);
   console.set_colors(17, 9);  // blinking foreground, background taken mod 8
   EXPECT_EQ(console.attribute, 1 * 16 + 1 + 128);
 }
@@ -107,7 +107,7 @@ TEST_F(ScreenTest, PlainItemsFollowTheFitRuleAndTheContinueMark) {
   PrintStatement screen;
   print_item(rt, screen, std::string_view("LOG "), ItemEnd::kContinue);
   print_item(rt, screen, 0.6931471805599453, ItemEnd::kContinue);
-  EXPECT_EQ(row_trimmed(console.page, 1), "LOG  .6931471805599453");
+  EXPECT_EQ(row_trimmed(console.page(), 1), "LOG  .6931471805599453");
   EXPECT_EQ(console.cursor_column, 24);  // after the trailing space
 
   console.clear_screen();
@@ -115,21 +115,21 @@ TEST_F(ScreenTest, PlainItemsFollowTheFitRuleAndTheContinueMark) {
   print_item(rt, screen, std::int32_t{21}, ItemEnd::kContinue);
   print_item(rt, screen, std::string_view("EXP(X) would overflow because ABS(X) > 87.336"),
              ItemEnd::kEndLine);
-  EXPECT_EQ(row_trimmed(console.page, 1),
+  EXPECT_EQ(row_trimmed(console.page(), 1),
             "In line 21 EXP(X) would overflow because ABS(X) > 87.336");
   EXPECT_EQ(console.cursor_row, 2);
 
   // Too long for the rest of the line: a new line first, unless at column 1.
   console.place_cursor(5, 70);
   print_item(rt, screen, std::string_view("twelve chars"), ItemEnd::kContinue);
-  EXPECT_EQ(row_trimmed(console.page, 6), "twelve chars");
+  EXPECT_EQ(row_trimmed(console.page(), 6), "twelve chars");
   console.place_cursor(8, 1);
   print_item(rt, screen, std::string_view(std::string(90, 'w')), ItemEnd::kContinue);
-  EXPECT_EQ(row_trimmed(console.page, 8), std::string(80, 'w'));
+  EXPECT_EQ(row_trimmed(console.page(), 8), std::string(80, 'w'));
   // From the pending wrap any non-empty item starts a new line.
   console.place_cursor(10, 81);
   print_item(rt, screen, std::string_view("z"), ItemEnd::kContinue);
-  EXPECT_EQ(row_trimmed(console.page, 11), "z");
+  EXPECT_EQ(row_trimmed(console.page(), 11), "z");
   // An empty item that ends the statement prints an empty line.
   console.place_cursor(12, 1);
   print_item(rt, screen, std::string_view(""), ItemEnd::kEndLine);
@@ -165,15 +165,15 @@ TEST_F(ScreenTest, ClearAndKeyLineUseTheCurrentAttribute) {
   console.write_text("junk");
   console.set_colors(0, 7);
   console.clear_screen();
-  EXPECT_EQ(console.page.at(1, 1), (Cell{' ', kReverseAttribute}));
-  EXPECT_EQ(console.page.at(25, 80), (Cell{' ', kReverseAttribute}));
+  EXPECT_EQ(console.page().at(1, 1), (Cell{' ', kReverseAttribute}));
+  EXPECT_EQ(console.page().at(25, 80), (Cell{' ', kReverseAttribute}));
   EXPECT_EQ(console.cursor_row, 1);
   console.set_colors(7, 0);
   select_text_page(rt);
-  EXPECT_EQ(console.page.at(1, 1), (Cell{' ', kNormalAttribute}));
+  EXPECT_EQ(console.page().at(1, 1), (Cell{' ', kNormalAttribute}));
   console.write_text("stays");
   select_text_page(rt);  // already in that mode: nothing happens
-  EXPECT_EQ(row_trimmed(console.page, 1), "stays");
+  EXPECT_EQ(row_trimmed(console.page(), 1), "stays");
 }
 
 TEST_F(ScreenTest, LongSearchDrawsFramesAtMostSixtyTimesASecond) {

@@ -154,7 +154,7 @@ TEST_F(TuneTest, BreakDuringTheTuneStopsWithTheSpeakerOff) {
   ASSERT_FALSE(platform.tones.empty());
   EXPECT_EQ(platform.tones.front().hertz, sounded_frequency(784));
   EXPECT_EQ(platform.tones.back().hertz, 0);
-  EXPECT_EQ(rt.console.page.at(1, 1).character, '*');
+  EXPECT_EQ(rt.console.page().at(1, 1).character, '*');
 }
 
 TEST_F(TuneTest, BreakDuringTheTuneWaitsForAKeyLikeAtAPrompt) {
@@ -166,8 +166,8 @@ TEST_F(TuneTest, BreakDuringTheTuneWaitsForAKeyLikeAtAPrompt) {
   } catch (const ProgramEnded& ended) {
     EXPECT_EQ(ended.status, kBreakStatus);
   }
-  EXPECT_EQ(row_trimmed(rt.console.page, 1), std::string(kBreakText));
-  EXPECT_EQ(row_trimmed(rt.console.page, 2), std::string(kHitAnyKeyText));
+  EXPECT_EQ(row_trimmed(rt.console.page(), 1), std::string(kBreakText));
+  EXPECT_EQ(row_trimmed(rt.console.page(), 2), std::string(kHitAnyKeyText));
   EXPECT_EQ(platform.keys_left(), 0u) << "the key pause ended before its key";
 }
 

@@ -164,6 +164,9 @@ void begin_step(Runtime& rt, std::uint16_t location) {
 }
 
 void raise_error(Runtime& rt, std::int16_t number) {
+  // What the failing step had written stands on the page before anything
+  // looks at it.
+  rt.console.bring_up_to_date();
   ErrorState& errors = rt.errors;
   errors.error_number = number;
   errors.error_place = rt.location;

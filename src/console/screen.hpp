@@ -2,8 +2,10 @@
 // the scroll of rows 1 to 24 (row 25 is never scrolled).
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "platform_interface/page.hpp"
@@ -23,7 +25,6 @@ class Console {
  public:
   explicit Console(Platform& platform) : platform_(platform) {}
 
-  Page page;
   int cursor_row = 1;     // 1..25
   int cursor_column = 1;  // 1..81; 81 is the pending wrap after column 80
   bool key_line_shown = true;
@@ -41,13 +42,51 @@ class Console {
   // The bytes of `text`, each as write_char; the fast path of progress lines.
   void write_text(std::string_view text);
   // Printable bytes that fit the rest of the row, straight into the cells:
-  // write_text's common case, and the progress line's, which knows its texts
-  // are printable and skips the check.
+  // write_text's common case.
   void put_row_text(std::string_view text) {
-    Cell* cell = &page.at(cursor_row, cursor_column);
-    for (char c : text) *cell++ = Cell{static_cast<std::uint8_t>(c), attribute};
+    bring_up_to_date();
+    Cell* cell = &page_.at(cursor_row, cursor_column);
+    const std::uint8_t in = attribute;
+    for (char c : text) *cell++ = Cell{static_cast<std::uint8_t>(c), in};
     cursor_column += static_cast<int>(text.size());
     refresh_soon();
+  }
+  // A progress text at the cursor: the 4-character label, then the value's
+  // plain text and a blank, as two writes (the print list's two items). The
+  // cursor must leave room for the longest such text; it is back where the
+  // text began at the end, for the caller to move on. Until something can see
+  // it, the text only waits in a record; the cells and every frame are what
+  // writing it at once makes them.
+  void put_progress(std::string_view label, double value) {
+    const std::uint64_t key = progress_key(label);
+    if (pending_count_ != 0 && (key != pending_key_ || pending_count_ == kMostPending)) {
+      write_pending();
+    }
+    if (!defer_progress || !clock_lets_progress_wait()) {
+      put_progress_now(label, value);
+      return;
+    }
+    pending_key_ = key;
+    pending_values_[static_cast<std::size_t>(pending_count_++)] = value;
+  }
+  // Progress texts may wait while nothing can see them. This writes the
+  // waiting ones into the row; every other write to the page, every refresh
+  // and every run-time error does it first.
+  void bring_up_to_date() const {
+    if (pending_count_ != 0) write_pending();
+  }
+  // Off: every progress text goes into the cells at once, the eager writes
+  // that the waiting ones must match.
+  bool defer_progress = true;
+  // The page as it stands, every waiting text in it.
+  const Page& page() const {
+    bring_up_to_date();
+    return page_;
+  }
+  // One cell, written as it is (control codes included).
+  void put_cell(int row, int column, Cell cell) {
+    bring_up_to_date();
+    page_.at(row, column) = cell;
   }
   void end_line();
   int current_column() const { return cursor_column == kPendingWrapColumn ? 1 : cursor_column; }
@@ -78,8 +117,37 @@ class Console {
       std::chrono::duration<std::int64_t, std::ratio<1, 60>>{1});
   void check_refresh();
   void scroll_up();
+  void write_pending() const;
+  void put_progress_now(std::string_view label, double value);
+  // The two counts of a progress write, as refresh_soon makes them: true when
+  // no frame comes of them, so the text may wait.
+  bool clock_lets_progress_wait() {
+    if (writes_since_check_ + 2 < kWritesPerClockCheck) {
+      writes_since_check_ += 2;
+      return true;
+    }
+    return check_passes_without_frame();
+  }
+  bool check_passes_without_frame();
+  // Where and how a progress text goes: its label, row, column and attribute.
+  std::uint64_t progress_key(std::string_view label) const {
+    std::uint32_t packed;
+    std::memcpy(&packed, label.data(), sizeof packed);
+    return std::uint64_t{packed} | std::uint64_t{attribute} << 32 |
+           static_cast<std::uint64_t>(cursor_column) << 40 | static_cast<std::uint64_t>(cursor_row) << 48;
+  }
+
+  // The waiting progress texts, oldest first, all with one progress_key;
+  // anything else writes them out first.
+  static constexpr int kMostPending = 1024;
+  std::array<double, kMostPending> pending_values_;
+  std::uint64_t pending_key_ = 0;
+  // Writing the waiting texts changes what the page holds in memory, never
+  // what it is, so a read of the page may do it.
+  mutable int pending_count_ = 0;
 
   Platform& platform_;
+  mutable Page page_;  // see pending_count_
   unsigned writes_since_check_ = 0;
   std::chrono::steady_clock::time_point last_refresh_{};
 };

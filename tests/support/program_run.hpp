@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "console/runtime.hpp"
 #include "support/scripted_platform.hpp"
 
@@ -27,7 +29,7 @@ struct ProgramRun {
   // Runs the program as the process entry does, until it has ended.
   void run();
 
-  const Page& page() const { return rt.console.page; }
+  const Page& page() const { return rt.console.page(); }
   // The page at the first wait for a key with a row that starts with `prefix`;
   // fails the test when there is none.
   const Page& page_when(std::string_view prefix) const;
@@ -37,5 +39,7 @@ struct ProgramRun {
 int find_row(const Page& page, std::string_view prefix, int from = 1);
 // The trimmed rows `first` to `last`.
 std::vector<std::string> rows(const Page& page, int first, int last);
+// Two pages alike in every cell and in the cursor; else the first difference.
+::testing::AssertionResult SamePage(const Page& expected, const Page& actual);
 
 }  // namespace bonferroni::test_support

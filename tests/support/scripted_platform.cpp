@@ -17,6 +17,7 @@ void ScriptedPlatform::press_break() { script_.push_back(Event{true, Key{}}); }
 void ScriptedPlatform::present(const Page& page) {
   ++presents;
   present_times.push_back(clock);
+  if (keep_frames) frames.push_back(page);
   last_presented = page;
 }
 

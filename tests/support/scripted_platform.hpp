@@ -61,8 +61,10 @@ class ScriptedPlatform : public Platform {
   // lets a long computation run as on a real clock, so the display draws
   // frames as it goes.
   std::chrono::microseconds step_time{0};
-  // The clock at every present.
+  // The clock at every present, and with keep_frames every page presented.
   std::vector<std::chrono::microseconds> present_times;
+  bool keep_frames = false;
+  std::vector<Page> frames;
 
   void present(const Page& page) override;
   void bell() override;
