@@ -13,6 +13,7 @@
 #include "console/runtime.hpp"
 #include "math/f_statistic.hpp"
 #include "math/halving_search.hpp"
+#include "math/locations.hpp"
 #include "support/quiet_platform.hpp"
 
 namespace bonferroni::bench {
@@ -21,9 +22,6 @@ namespace {
 constexpr double kTopDf = 1;
 constexpr double kBottomDf = 32767;
 constexpr double kRate = 0.05;
-// The pass location of the F search and the step of each F-tail term.
-constexpr std::uint16_t kFPassLocation = 101;
-constexpr std::uint16_t kFTermLocation = 63;
 
 void BM_WholeSearch(benchmark::State& state) {
   test_support::QuietPlatform platform;
@@ -43,7 +41,7 @@ std::vector<double> evaluated_values() {
         values.push_back(f);
         return f_tail_evaluate(rt, set_up.preparation, f);
       },
-      kRate, kFPassLocation);
+      kRate, kFSearchPassLocation);
   return values;
 }
 
@@ -68,12 +66,12 @@ void series_of_the_search(benchmark::State& state, BeforeTerm before_term) {
 }
 
 void BM_ArithmeticWithBreakChecks(benchmark::State& state) {
-  series_of_the_search(state, [](Runtime& rt, double) { begin_step(rt, kFTermLocation); });
+  series_of_the_search(state, [](Runtime& rt, double) { begin_step(rt, kFSeriesTermLocation); });
 }
 
 void BM_ArithmeticWithTexts(benchmark::State& state) {
   series_of_the_search(state, [](Runtime& rt, double sum) {
-    begin_step(rt, kFTermLocation);
+    begin_step(rt, kFSeriesTermLocation);
     const NumberText text = plain_number_text(sum);
     benchmark::DoNotOptimize(text);
   });

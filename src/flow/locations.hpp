@@ -21,11 +21,29 @@ inline constexpr std::uint16_t kIntroductionPauseLocation = 419;
 inline constexpr std::uint16_t kMenuLocation = 420;
 inline constexpr std::uint16_t kOptionEntryLocation = 423;
 inline constexpr std::uint16_t kOptionDispatchLocation = 424;
+
+// Each statistic's flow: its df dialog, the rate and comparisons dialog, the
+// search with the screen report, and the printout.
+inline constexpr std::uint16_t kZRateLocation = 426;
+inline constexpr std::uint16_t kZResultLocation = 427;
+inline constexpr std::uint16_t kZPrintoutLocation = 428;
 inline constexpr std::uint16_t kTDfLocation = 430;
+inline constexpr std::uint16_t kTRateLocation = 431;
+inline constexpr std::uint16_t kTResultLocation = 432;
+inline constexpr std::uint16_t kTPrintoutLocation = 433;
 inline constexpr std::uint16_t kTopDfLocation = 435;
 inline constexpr std::uint16_t kBottomDfLocation = 436;
+inline constexpr std::uint16_t kFRateLocation = 437;
+inline constexpr std::uint16_t kFResultLocation = 438;
+inline constexpr std::uint16_t kFPrintoutLocation = 439;
 inline constexpr std::uint16_t kRDfLocation = 441;
+inline constexpr std::uint16_t kRRateLocation = 442;
+inline constexpr std::uint16_t kRResultLocation = 443;
+inline constexpr std::uint16_t kRPrintoutLocation = 444;
 inline constexpr std::uint16_t kChiSquaredDfLocation = 446;
+inline constexpr std::uint16_t kChiSquaredRateLocation = 447;
+inline constexpr std::uint16_t kChiSquaredResultLocation = 448;
+inline constexpr std::uint16_t kChiSquaredPrintoutLocation = 449;
 
 inline constexpr std::uint16_t kExpOverflowMessageLocation = 450;
 inline constexpr std::uint16_t kResumePauseLocation = 451;

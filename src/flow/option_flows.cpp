@@ -28,11 +28,12 @@ struct OptionFlow {
 };
 
 constexpr std::array<OptionFlow, kStatisticCount> kOptionFlows{{
-    {StatisticKind::kZ, DfDialog::kNone, 0, 426, 427},
-    {StatisticKind::kStudentT, DfDialog::kDf, kTDfLocation, 431, 432},
-    {StatisticKind::kF, DfDialog::kTopAndBottomDf, 0, 437, 438},
-    {StatisticKind::kPearsonR, DfDialog::kDf, kRDfLocation, 442, 443},
-    {StatisticKind::kChiSquared, DfDialog::kDf, kChiSquaredDfLocation, 447, 448},
+    {StatisticKind::kZ, DfDialog::kNone, 0, kZRateLocation, kZResultLocation},
+    {StatisticKind::kStudentT, DfDialog::kDf, kTDfLocation, kTRateLocation, kTResultLocation},
+    {StatisticKind::kF, DfDialog::kTopAndBottomDf, 0, kFRateLocation, kFResultLocation},
+    {StatisticKind::kPearsonR, DfDialog::kDf, kRDfLocation, kRRateLocation, kRResultLocation},
+    {StatisticKind::kChiSquared, DfDialog::kDf, kChiSquaredDfLocation, kChiSquaredRateLocation,
+     kChiSquaredResultLocation},
 }};
 static_assert(rows_follow_kinds(kOptionFlows));
 

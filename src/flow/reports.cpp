@@ -40,20 +40,23 @@ struct ResultPictures {
 constexpr std::array<ResultPictures, kStatisticCount> kResultPictures{{
     {StatisticKind::kZ, HeadingItems::kValue,
      "For probability #.######, critical value of Z = ##.####",
-     "For probability #.######, critical value of Z = ##.####", "", 428},
+     "For probability #.######, critical value of Z = ##.####", "", kZPrintoutLocation},
     {StatisticKind::kStudentT, HeadingItems::kDfShown,
      "For probability #.######, critical value of STUDENT'S t with df####",
      "For probability .######, critical value of Student's t with df####", "   =  ####.####",
-     433},
+     kTPrintoutLocation},
     {StatisticKind::kF, HeadingItems::kTopAndBottomDf,
      "For probability #.######, the critical value of F(###!####)",
-     "For probability #.######, critical value of F(###!####)", "   = ####.####", 439},
+     "For probability #.######, critical value of F(###!####)", "   = ####.####",
+     kFPrintoutLocation},
     {StatisticKind::kPearsonR, HeadingItems::kDfShown,
      "For probability #.######, critical value of PEARSON'S r with df####",
-     "For probability #.######, critical value of PEARSON's r with df####", "   =  #.####", 444},
+     "For probability #.######, critical value of PEARSON's r with df####", "   =  #.####",
+     kRPrintoutLocation},
     {StatisticKind::kChiSquared, HeadingItems::kDfShown,
      "For probability #.######, the critical value of CHISQ with df####",
-     "For probability #.######, critical value CHISQ with df####", "   = ####.####", 449},
+     "For probability #.######, critical value CHISQ with df####", "   = ####.####",
+     kChiSquaredPrintoutLocation},
 }};
 static_assert(rows_follow_kinds(kResultPictures));
 

@@ -3,6 +3,7 @@
 #include "console/runtime.hpp"
 #include "math/checked.hpp"
 #include "math/halving_search.hpp"
+#include "math/locations.hpp"
 #include "math/log_gamma.hpp"
 #include "math/series.hpp"
 
@@ -22,7 +23,7 @@ double scaled_series(Runtime& rt, double sum, double h, double a) {
 
 double chi_square_upper_tail(Runtime& rt, double df, double chi) {
   const CalledRoutine routine(rt);
-  begin_step(rt, 80);
+  begin_step(rt, kChiTailStartLocation);
   double probability = 1;
   if (!(chi * df > 0)) return probability;
   const double a = df / 2;
@@ -33,36 +34,37 @@ double chi_square_upper_tail(Runtime& rt, double df, double chi) {
   if (h >= kChiAsymptoticThreshold && h > a) {
     double ratio;
     do {
-      begin_step(rt, 82);
+      begin_step(rt, kChiAsymptoticSeriesLocation);
       sum = checked(rt, sum + term);
       k = k - 1;
       ratio = k / h;
       term = term * ratio;
     } while (ratio != 0 && ratio > -1);
-    begin_step(rt, 83);
+    begin_step(rt, kChiAsymptoticScaleLocation);
     probability = checked_divide(rt, scaled_series(rt, sum, h, a), h);
   } else {
     double previous;
     do {
-      begin_step(rt, 81);
+      begin_step(rt, kChiPowerSeriesLocation);
       previous = sum;
       sum = checked(rt, sum + term);
       k = k + 1;
       term = checked(rt, term * h / k);
     } while (sum > previous);
-    begin_step(rt, 81);
+    begin_step(rt, kChiPowerSeriesLocation);
     probability = 1 - checked_divide(rt, scaled_series(rt, sum, h, a), a);
   }
-  begin_step(rt, 84);
+  begin_step(rt, kChiTailEndLocation);
   return probability;
 }
 
 Counted find_critical_chi_square_counted(Runtime& rt, double df, double p) {
-  begin_step(rt, 120);
+  begin_step(rt, kChiSearchLocation);
   const double l = series_log(rt, checked_divide(rt, 1, p));
   const double start = checked(rt, df * l);
   return halving_search(
-      rt, start, [&rt, df](double chi) { return chi_square_upper_tail(rt, df, chi); }, p, 121);
+      rt, start, [&rt, df](double chi) { return chi_square_upper_tail(rt, df, chi); }, p,
+      kChiSearchPassLocation);
 }
 
 double find_critical_chi_square(Runtime& rt, double df, double p) {

@@ -3,6 +3,7 @@
 #include "console/runtime.hpp"
 #include "math/checked.hpp"
 #include "math/halving_search.hpp"
+#include "math/locations.hpp"
 #include "math/log_gamma.hpp"
 #include "math/progress.hpp"
 #include "math/refined_sqrt.hpp"
@@ -28,10 +29,10 @@ Orientation orient(double top_df, double bottom_df, double f) {
 
 PreparedFTail f_tail_prepare(Runtime& rt, double top_df, double bottom_df, double f) {
   const CalledRoutine routine(rt);
-  begin_step(rt, 60);
+  begin_step(rt, kFTailPrepareLocation);
   if (!(top_df * bottom_df * f > 0)) return {};
   const Orientation o = orient(top_df, bottom_df, f);
-  begin_step(rt, 61);
+  begin_step(rt, kFTailGammasLocation);
   FTailPreparation preparation{top_df, bottom_df, o.a + o.b, 0, 0, 0};
   preparation.gs = log_gamma(rt, preparation.s);
   const double ga = log_gamma(rt, o.a);
@@ -44,7 +45,7 @@ PreparedFTail f_tail_prepare(Runtime& rt, double top_df, double bottom_df, doubl
 
 double f_tail_evaluate(Runtime& rt, const FTailPreparation& preparation, double f) {
   const CalledRoutine routine(rt);
-  begin_step(rt, 62);
+  begin_step(rt, kFTailEvaluateLocation);
   const Orientation o = orient(preparation.top_df, preparation.bottom_df, f);
   const double a = o.a;
   const double b = o.b;
@@ -60,10 +61,10 @@ double f_tail_evaluate(Runtime& rt, const FTailPreparation& preparation, double 
     y = checked_divide(rt, a * f, a * f + b);
   }
   const double sum = f_series_sum(preparation.s, b, x, [&rt](double partial_sum) {
-    begin_step(rt, 63);
+    begin_step(rt, kFSeriesTermLocation);
     show_progress(rt, kSumLabel, partial_sum);
   });
-  begin_step(rt, 64);
+  begin_step(rt, kFTailFactorLocation);
   const double ly = series_log(rt, y);
   const double lx = series_log(rt, x);
   const double exponent = (a * ly + b * lx) + ((preparation.gs - ga) - gb);
@@ -74,7 +75,7 @@ double f_tail_evaluate(Runtime& rt, const FTailPreparation& preparation, double 
 }
 
 FSearchStart f_search_start(Runtime& rt, double top_df, double bottom_df, double p) {
-  begin_step(rt, 100);
+  begin_step(rt, kFSearchLocation);
   const double r_bottom = refined_sqrt(rt, bottom_df);
   const double r_top = refined_sqrt(rt, top_df);
   const double l = series_log(rt, checked_divide(rt, 1, p));
@@ -88,7 +89,8 @@ Counted find_critical_f_counted(Runtime& rt, double top_df, double bottom_df, do
   const FSearchStart set_up = f_search_start(rt, top_df, bottom_df, p);
   return halving_search(
       rt, set_up.start,
-      [&rt, &set_up](double f) { return f_tail_evaluate(rt, set_up.preparation, f); }, p, 101);
+      [&rt, &set_up](double f) { return f_tail_evaluate(rt, set_up.preparation, f); }, p,
+      kFSearchPassLocation);
 }
 
 double find_critical_f(Runtime& rt, double top_df, double bottom_df, double p) {
@@ -96,7 +98,7 @@ double find_critical_f(Runtime& rt, double top_df, double bottom_df, double p) {
 }
 
 double find_critical_r(Runtime& rt, double df, double p) {
-  begin_step(rt, 110);
+  begin_step(rt, kRSearchLocation);
   const double f = find_critical_f(rt, 1, df, p);
   const double root_f = refined_sqrt(rt, f);
   const double root_sum = refined_sqrt(rt, df + f);

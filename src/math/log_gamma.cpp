@@ -2,22 +2,23 @@
 
 #include "console/runtime.hpp"
 #include "math/checked.hpp"
+#include "math/locations.hpp"
 #include "math/series.hpp"
 
 namespace bonferroni {
 
 double log_gamma(Runtime& rt, double x) {
   const CalledRoutine routine(rt);
-  begin_step(rt, 30);
+  begin_step(rt, kLogGammaStartLocation);
   double z = x;
   double g = 1;
-  begin_step(rt, 31);
+  begin_step(rt, kLogGammaRaiseLocation);
   while (z <= kStirlingThreshold) {
-    begin_step(rt, 31);
+    begin_step(rt, kLogGammaRaiseLocation);
     g = checked(rt, g * z);
     z = z + 1;
   }
-  begin_step(rt, 32);
+  begin_step(rt, kLogGammaStirlingLocation);
   const double l1 = series_log(rt, z);
   const double l2 = series_log(rt, g);
   const auto [c1, c2, c3, c4] = kStirlingCoefficients;

@@ -3,13 +3,14 @@
 #include "console/runtime.hpp"
 #include "math/checked.hpp"
 #include "math/halving_search.hpp"
+#include "math/locations.hpp"
 #include "math/series.hpp"
 
 namespace bonferroni {
 
 double normal_two_tail(Runtime& rt, double z) {
   const CalledRoutine routine(rt);
-  begin_step(rt, 50);
+  begin_step(rt, kNormalTailLocation);
   const auto [factor, b1, b2, b3, b4, b5] = kNormalTailCoefficients;
   const double t = checked_divide(rt, 1, factor * z + 1);
   // Stored before the exponential takes it: a square past the double range is
@@ -20,10 +21,10 @@ double normal_two_tail(Runtime& rt, double z) {
 }
 
 Counted find_critical_z_counted(Runtime& rt, double p) {
-  begin_step(rt, 90);
+  begin_step(rt, kZSearchLocation);
   const double start = series_log(rt, checked_divide(rt, 1, p));
   return halving_search(
-      rt, start, [&rt](double z) { return normal_two_tail(rt, z); }, p, 91);
+      rt, start, [&rt](double z) { return normal_two_tail(rt, z); }, p, kZSearchPassLocation);
 }
 
 double find_critical_z(Runtime& rt, double p) { return find_critical_z_counted(rt, p).value; }

@@ -4,12 +4,13 @@
 
 #include "console/runtime.hpp"
 #include "math/checked.hpp"
+#include "math/locations.hpp"
 
 namespace bonferroni {
 
 double refined_sqrt(Runtime& rt, double x) {
   const CalledRoutine routine(rt);
-  begin_step(rt, 40);
+  begin_step(rt, kRefinedSqrtLocation);
   if (x < 0) raise_error(rt, kOverflowError);
   double s = std::sqrt(x);
   s = (checked_divide(rt, x, s) + s) / 2;

@@ -5,26 +5,27 @@
 #include "console/print.hpp"
 #include "console/runtime.hpp"
 #include "math/checked.hpp"
+#include "math/locations.hpp"
 #include "math/progress.hpp"
 
 namespace bonferroni {
 
 Counted series_log_counted(Runtime& rt, double x) {
   const CalledRoutine routine(rt);
-  begin_step(rt, 10);
+  begin_step(rt, kLogScaleDownLocation);
   std::int16_t n = 0;
   while (x >= kLogUpperBound) {
-    begin_step(rt, 10);
+    begin_step(rt, kLogScaleDownLocation);
     x = x / 10;
     count_by(rt, n, 1);
   }
-  begin_step(rt, 11);
+  begin_step(rt, kLogScaleUpLocation);
   while (x < kLogLowerBound) {
-    begin_step(rt, 11);
+    begin_step(rt, kLogScaleUpLocation);
     x = checked(rt, x * 10);
     count_by(rt, n, -1);
   }
-  begin_step(rt, 12);
+  begin_step(rt, kLogSeriesStartLocation);
   const double u = (x - 1) / (x + 1);
   double term = u;
   double sum = u;
@@ -32,7 +33,7 @@ Counted series_log_counted(Runtime& rt, double x) {
   int terms = 0;
   double previous;
   do {
-    begin_step(rt, 13);
+    begin_step(rt, kLogSeriesLocation);
     show_progress(rt, kLogLabel, sum);
     ++terms;
     previous = sum;
@@ -41,19 +42,19 @@ Counted series_log_counted(Runtime& rt, double x) {
     count_by(rt, d, 2);
   } while (sum - previous != 0);
   sum = 2 * sum;
-  begin_step(rt, 14);
+  begin_step(rt, kLogAddDecadesLocation);
   while (n > 0) {
-    begin_step(rt, 14);
+    begin_step(rt, kLogAddDecadesLocation);
     sum = sum + kLn10;
     count_by(rt, n, -1);
   }
-  begin_step(rt, 15);
+  begin_step(rt, kLogSubtractDecadesLocation);
   while (n < 0) {
-    begin_step(rt, 15);
+    begin_step(rt, kLogSubtractDecadesLocation);
     sum = sum - kLn10;
     count_by(rt, n, 1);
   }
-  begin_step(rt, 16);
+  begin_step(rt, kLogEndLocation);
   erase_progress(rt);
   return {sum, terms};
 }
@@ -62,7 +63,7 @@ double series_log(Runtime& rt, double x) { return series_log_counted(rt, x).valu
 
 Counted series_exp_counted(Runtime& rt, double x) {
   const CalledRoutine routine(rt);
-  begin_step(rt, 20);
+  begin_step(rt, kExpStartLocation);
   const bool negative = x < 0;
   const double y = std::fabs(x);
   double term = 1;
