@@ -4,10 +4,12 @@
 // exits with its own status.
 #include <unistd.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <new>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "cli/command_line.hpp"
@@ -15,15 +17,26 @@
 #include "console/errors.hpp"
 #include "console/runtime.hpp"
 #include "flow/program.hpp"
+#include "platform/fd_write.hpp"
 #include "platform/linux_platform.hpp"
+#include "platform/printer_destination.hpp"
 
 namespace {
 
-int run_page() {
+// A bad printer destination: one line on standard error, before the terminal
+// is touched.
+constexpr int kUsageStatus = 2;
+
+int run_page(const std::vector<std::string>& args) {
   using namespace bonferroni;
+  auto printer = choose_printer(printer_option(args), std::getenv(kPrinterVariable));
+  if (const auto* complaint = std::get_if<std::string>(&printer)) {
+    write_all(STDERR_FILENO, *complaint + "\n");
+    return kUsageStatus;
+  }
   int status = kNormalEndStatus;
   try {
-    LinuxPlatform platform;
+    LinuxPlatform platform(std::get<PrinterDestination>(std::move(printer)));
     Runtime rt(platform);
     try {
       run_program(rt);
@@ -32,13 +45,11 @@ int run_page() {
       status = ended.status;
     }
   } catch (const UnsuitableTerminal& unsuitable) {
-    const std::string line = unsuitable.reason + "\n";
-    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line.data(), line.size());
+    write_all(STDERR_FILENO, unsuitable.reason + "\n");
     status = kErrorStopStatus;
   } catch (const std::bad_alloc&) {
     // The platform is given back by now; the message stands on a line of its own.
-    constexpr std::string_view kOutOfMemory = "Out of memory\n";
-    [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, kOutOfMemory.data(), kOutOfMemory.size());
+    write_all(STDOUT_FILENO, "Out of memory\n");
     status = kErrorStopStatus;
   }
   return status;
@@ -48,6 +59,6 @@ int run_page() {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (bonferroni::cli::arguments_start_page(args)) return run_page();
+  if (bonferroni::cli::arguments_start_page(args)) return run_page(args);
   return bonferroni::cli::run_command_line(args, {std::cout, std::cerr, isatty(STDERR_FILENO) == 1});
 }

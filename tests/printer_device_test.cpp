@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <linux/lp.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -46,6 +48,8 @@ printf '%s\n' "$@" > "$dir/args-$n"
 out=$(readlink /proc/$$/fd/1)
 echo "$out" > "$dir/stdout-$n"
 printf '%s' "$signals" > "$dir/signals-$n"
+read -r _ _ _ _ _ session _ < /proc/$$/stat
+echo "$$ $session" > "$dir/session-$n"
 echo "request id is printer-1 (1 file(s))"
 cat > "$dir/job-$n"
 )sh";
@@ -63,6 +67,13 @@ struct PrinterDeviceTest : ::testing::Test {
   fs::path missing_port() const { return dir / "no-lp0"; }
   std::string search_path() const { return (dir / "empty").string() + ":" + (dir / "bin").string(); }
   void install_spooler() const { write_file(dir / "bin" / "lp", kFakeSpooler, kExecutable); }
+  std::string state_folder() const { return (dir / "state" / "bonferroni").string(); }
+  // The standard printer, its port at `port`, the spooler on the test's path.
+  PrinterSetup standard(const std::string& port) const {
+    return PrinterSetup{.destination = {PrinterDestination::Kind::kStandard, port},
+                        .search_path = search_path(),
+                        .state_folder = state_folder()};
+  }
 
   static PrinterStatus send(PrinterDevice& device, const std::string& bytes) {
     for (const char c : bytes) {
@@ -76,7 +87,7 @@ struct PrinterDeviceTest : ::testing::Test {
 TEST_F(PrinterDeviceTest, ThePortTakesEveryByteRawAndAtOnce) {
   const fs::path port = dir / "lp0";
   write_file(port, "", kNotExecutable);
-  PrinterDevice device(PrinterSetup{port.string(), search_path()});
+  PrinterDevice device(standard(port.string()));
   const std::string bytes("E/w\n\r\n\0\x07\xC9\xCD\xFF", 11);
 
   ASSERT_EQ(device.write(static_cast<std::uint8_t>(bytes[0])), PrinterStatus::kOk);
@@ -88,25 +99,49 @@ TEST_F(PrinterDeviceTest, ThePortTakesEveryByteRawAndAtOnce) {
   EXPECT_EQ(read_file(port), bytes);
 }
 
-TEST_F(PrinterDeviceTest, ASpoolerThatRefusesTheJobMakesTheCloseFail) {
+TEST_F(PrinterDeviceTest, AJobTheSpoolerRefusesIsKeptInTheStateFolderAndTold) {
   write_file(dir / "bin" / "lp", "#!/bin/sh\ncat > /dev/null\necho 'no default destination' >&2\nexit 1\n",
              kExecutable);
-  PrinterDevice device(PrinterSetup{missing_port().string(), search_path()});
-  ASSERT_EQ(send(device, "x\r\n"), PrinterStatus::kOk);
+  PrinterDevice device(standard(missing_port().string()));
+  const std::string job("E/w alpha\r\n   =  3.1693\n\r\n\xC9", 29);
+  ASSERT_EQ(send(device, job), PrinterStatus::kOk);
   EXPECT_EQ(device.close(), PrinterStatus::kIoError);
   EXPECT_EQ(device.close(), PrinterStatus::kOk);  // nothing left to hand over
+
+  const std::vector<std::string> notices = device.take_notices();
+  ASSERT_EQ(notices.size(), 1u);
+  const std::string told =
+      "bonferroni: the print job was not printed: lp refused the job (exit status 1): no default destination; "
+      "its text is kept in ";
+  ASSERT_EQ(notices[0].substr(0, told.size()), told);
+  const fs::path kept = notices[0].substr(told.size());
+  EXPECT_EQ(kept.parent_path(), state_folder());
+  EXPECT_EQ(read_file(kept), job);
+  EXPECT_TRUE(device.take_notices().empty());  // told once
+}
+
+TEST_F(PrinterDeviceTest, AJobThatCannotBeKeptEitherIsToldSo) {
+  write_file(dir / "bin" / "lp", "#!/bin/sh\nexit 1\n", kExecutable);
+  write_file(dir / "state", "", kNotExecutable);  // a file where the folder would go
+  PrinterDevice device(standard(missing_port().string()));
+  ASSERT_EQ(send(device, "x\r\n"), PrinterStatus::kOk);
+  EXPECT_EQ(device.close(), PrinterStatus::kIoError);
+  const std::vector<std::string> notices = device.take_notices();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0], "bonferroni: the print job was not printed: lp refused the job (exit status 1); "
+                        "it could not be kept either: " + (dir / "state" / "bonferroni").string() + ": Not a directory");
 }
 
 TEST_F(PrinterDeviceTest, APortThatRefusesAWriteWithoutAReportIsUnavailable) {
   // /dev/full refuses every write and answers no printer status.
-  PrinterDevice device(PrinterSetup{"/dev/full", search_path()});
+  PrinterDevice device(standard("/dev/full"));
   install_spooler();
   EXPECT_EQ(device.write('x'), PrinterStatus::kUnavailable);
 }
 
 TEST_F(PrinterDeviceTest, WithoutAPortTheBytesGoToTheSpoolerAsOneRawJobOnClose) {
   install_spooler();
-  PrinterDevice device(PrinterSetup{missing_port().string(), search_path()});
+  PrinterDevice device(standard(missing_port().string()));
   const std::string line("For probability .010000\n\r\n\xC9", 27);
 
   ASSERT_EQ(send(device, line), PrinterStatus::kOk);
@@ -141,7 +176,7 @@ TEST_F(PrinterDeviceTest, TheSpoolerStartsWithNoSignalBlockedOrIgnored) {
   sigset_t mask;
   sigprocmask(SIG_BLOCK, &blocked, &mask);
   {
-    PrinterDevice device(PrinterSetup{missing_port().string(), search_path()});
+    PrinterDevice device(standard(missing_port().string()));
     EXPECT_EQ(send(device, "x"), PrinterStatus::kOk);
   }
   sigprocmask(SIG_SETMASK, &mask, nullptr);
@@ -152,10 +187,26 @@ TEST_F(PrinterDeviceTest, TheSpoolerStartsWithNoSignalBlockedOrIgnored) {
   EXPECT_FALSE(signal_in_line(status, "SigBlk", SIGINT)) << status;
 }
 
+TEST_F(PrinterDeviceTest, TheSpoolerLeadsASessionOfItsOwn) {
+  // Out of the program's session and process group, neither the hang-up of
+  // the program's terminal nor a key's signal can end it.
+  install_spooler();
+  {
+    PrinterDevice device(standard(missing_port().string()));
+    EXPECT_EQ(send(device, "x"), PrinterStatus::kOk);
+  }
+  std::istringstream ids(read_file(dir / "session-0"));
+  pid_t pid = 0;
+  pid_t session = 0;
+  ids >> pid >> session;
+  EXPECT_EQ(session, pid);
+  EXPECT_NE(session, ::getsid(0));
+}
+
 TEST_F(PrinterDeviceTest, EachOpeningOfTheChannelIsAJobOfItsOwn) {
   install_spooler();
   {
-    PrinterDevice device(PrinterSetup{missing_port().string(), search_path()});
+    PrinterDevice device(standard(missing_port().string()));
     ASSERT_EQ(send(device, "first\r\n"), PrinterStatus::kOk);
     device.close();
     device.close();  // closing a closed channel sends nothing
@@ -170,7 +221,7 @@ TEST_F(PrinterDeviceTest, EachOpeningOfTheChannelIsAJobOfItsOwn) {
 TEST_F(PrinterDeviceTest, AChannelClosedWithNothingWrittenStartsNoJob) {
   install_spooler();
   {
-    PrinterDevice device(PrinterSetup{missing_port().string(), search_path()});
+    PrinterDevice device(standard(missing_port().string()));
     device.close();
   }
   EXPECT_FALSE(fs::exists(dir / "job-0"));
@@ -190,7 +241,7 @@ TEST_F(PrinterDeviceTest, WithNeitherPortNorSpoolerEveryWriteIsUnavailable) {
     fs::remove_all(dir / "bin");
     fs::create_directory(dir / "bin");
     c.prepare(dir / "bin");
-    PrinterDevice device(PrinterSetup{missing_port().string(), search_path()});
+    PrinterDevice device(standard(missing_port().string()));
     EXPECT_EQ(device.write('a'), PrinterStatus::kUnavailable);
     EXPECT_EQ(device.write('a'), PrinterStatus::kUnavailable);  // stays closed, tries again
     device.close();
@@ -198,7 +249,7 @@ TEST_F(PrinterDeviceTest, WithNeitherPortNorSpoolerEveryWriteIsUnavailable) {
 }
 
 TEST_F(PrinterDeviceTest, TheSpoolerFoundLaterIsUsedByTheNextWrite) {
-  PrinterDevice device(PrinterSetup{missing_port().string(), search_path()});
+  PrinterDevice device(standard(missing_port().string()));
   EXPECT_EQ(device.write('a'), PrinterStatus::kUnavailable);
   install_spooler();
   EXPECT_EQ(device.write('b'), PrinterStatus::kOk);
@@ -262,11 +313,73 @@ TEST_F(PrinterDeviceTest, AnLpInTheStartingDirectoryIsNoSpooler) {
   const fs::path started_in = fs::current_path();
   fs::current_path(dir / "cwd");
   {
-    PrinterDevice device(PrinterSetup{missing_port().string(), ":.:" + (dir / "empty").string()});
+    PrinterDevice device(PrinterSetup{.destination = {PrinterDestination::Kind::kStandard, missing_port().string()}, .search_path = ":.:" + (dir / "empty").string(), .state_folder = state_folder()});
     EXPECT_EQ(device.write('a'), PrinterStatus::kUnavailable);
   }
   fs::current_path(started_in);
   EXPECT_FALSE(fs::exists(dir / "job-0"));
+}
+
+TEST_F(PrinterDeviceTest, AQueueGoesToTheSpoolerWithItsNameAndNeverToThePort) {
+  install_spooler();
+  const fs::path port = dir / "lp0";
+  write_file(port, "", kNotExecutable);
+  PrinterSetup setup = standard(port.string());
+  setup.destination = {PrinterDestination::Kind::kQueue, "office"};
+  {
+    PrinterDevice device(setup);
+    ASSERT_EQ(send(device, "x\r\n"), PrinterStatus::kOk);
+    EXPECT_EQ(device.close(), PrinterStatus::kOk);
+  }
+  EXPECT_EQ(read_file(dir / "args-0"), "-s\n-o\nraw\n-d\noffice\n");
+  EXPECT_EQ(read_file(dir / "job-0"), "x\r\n");
+  EXPECT_EQ(read_file(port), "");
+}
+
+TEST_F(PrinterDeviceTest, AFileIsAppendedToByteByByte) {
+  const fs::path file = dir / "copies.prn";
+  write_file(file, "before\r\n", kNotExecutable);
+  PrinterSetup setup = standard(missing_port().string());
+  setup.destination = {PrinterDestination::Kind::kFile, file.string()};
+  PrinterDevice device(setup);
+  const std::string bytes("line\n\r\n\0\xC9", 10);
+  ASSERT_EQ(device.write('l'), PrinterStatus::kOk);
+  EXPECT_EQ(read_file(file), "before\r\nl");  // unbuffered, after what was there
+  ASSERT_EQ(send(device, bytes.substr(1)), PrinterStatus::kOk);
+  EXPECT_EQ(device.close(), PrinterStatus::kOk);
+  ASSERT_EQ(send(device, "again"), PrinterStatus::kOk);
+  device.close();
+  EXPECT_EQ(read_file(file), "before\r\n" + bytes + "again");
+}
+
+TEST_F(PrinterDeviceTest, ANamedDeviceOrFileThatCannotBeOpenedIsUnavailableWithoutTheSpooler) {
+  install_spooler();
+  const struct {
+    const char* name;
+    PrinterDestination destination;
+  } cases[] = {
+      {"device", {PrinterDestination::Kind::kDevice, (dir / "no-usb-lp0").string()}},
+      {"file", {PrinterDestination::Kind::kFile, (dir / "no-folder" / "copies.prn").string()}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrinterSetup setup = standard(missing_port().string());
+    setup.destination = c.destination;
+    PrinterDevice device(setup);
+    EXPECT_EQ(device.write('a'), PrinterStatus::kUnavailable);
+    device.close();
+  }
+  EXPECT_FALSE(fs::exists(dir / "job-0"));
+}
+
+TEST_F(PrinterDeviceTest, ANamedDeviceTakesEveryByteAtOnce) {
+  const fs::path device_node = dir / "usb-lp0";
+  write_file(device_node, "", kNotExecutable);
+  PrinterSetup setup = standard(missing_port().string());
+  setup.destination = {PrinterDestination::Kind::kDevice, device_node.string()};
+  PrinterDevice device(setup);
+  ASSERT_EQ(send(device, "ab"), PrinterStatus::kOk);
+  EXPECT_EQ(read_file(device_node), "ab");
 }
 
 TEST(PrinterPortReport, TheStatusByteNamesTheCondition) {

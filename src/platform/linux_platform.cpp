@@ -9,6 +9,7 @@
 #include <ctime>
 #include <utility>
 
+#include "platform/fd_write.hpp"
 #include "platform/size_notice.hpp"
 #include "platform/terminal_type.hpp"
 
@@ -23,18 +24,6 @@ constexpr long kSequenceWaitNanoseconds = 40'000'000;
 std::string_view terminal_type() {
   const char* term = std::getenv("TERM");
   return term ? term : "";
-}
-
-// Writes every byte, or gives up when the terminal or file refuses.
-void write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-    } else if (n < 0 && errno != EINTR) {
-      return;
-    }
-  }
 }
 
 }  // namespace
@@ -57,7 +46,7 @@ LinuxPlatform::Display::~Display() {
   if (opened) close(fd);
 }
 
-LinuxPlatform::LinuxPlatform()
+LinuxPlatform::LinuxPlatform(PrinterDestination printer)
     : stdin_console_(isatty(STDIN_FILENO) == 1),
       stdout_console_(isatty(STDOUT_FILENO) == 1),
       keyboard_(kKeyboardFd),
@@ -65,6 +54,7 @@ LinuxPlatform::LinuxPlatform()
       signals_(CrashRestore{keyboard_.fd(), keyboard_.active(), keyboard_.found(), display_.fd,
                             cursor_codes_.reset_text}),
       decoder_(stdin_console_),
+      printer_(PrinterSetup{.destination = std::move(printer)}),
       tone_(display_.fd) {}
 
 LinuxPlatform::~LinuxPlatform() { restore(); }
@@ -113,6 +103,11 @@ void LinuxPlatform::act_on_signals() {
     restore();
     die_by_signal(ending_signal());
   }
+  follow_signals(events);
+}
+
+void LinuxPlatform::follow_signals(unsigned events) {
+  if (events == 0) return;
   if (events & kStopEvent) stop_process();
   // After a stop someone else had the terminal: its settings and what it shows
   // are not ours any more.
@@ -252,7 +247,27 @@ void LinuxPlatform::speaker_off() { tone_.off(); }
 
 PrinterStatus LinuxPlatform::printer_write(std::uint8_t byte) { return printer_.write(byte); }
 
-PrinterStatus LinuxPlatform::printer_close() { return printer_.close(); }
+PrinterStatus LinuxPlatform::printer_close() {
+  return printer_.close([this] { return spooler_may_go_on(); });
+}
+
+bool LinuxPlatform::spooler_may_go_on() {
+  if (signal_event_noted(kEndingEvents & ~kHangupEvent)) return false;
+  if (!restored_) {
+    follow_signals(take_signal_events(kRedrawEvent | kStopEvent | kContinueEvent));
+  } else if (take_signal_events(kStopEvent) != 0) {
+    // The terminal is given back already: nothing to do but stop.
+    raise(SIGSTOP);
+  }
+  return true;
+}
+
+void LinuxPlatform::tell_printer_notices() {
+  const std::vector<std::string> notices = printer_.take_notices();
+  // The notice starts a line of its own, below what the page left.
+  if (!notices.empty() && shown_ && shown_->cursor_column != 1) write_all(STDERR_FILENO, "\n");
+  for (const std::string& notice : notices) write_all(STDERR_FILENO, notice + "\n");
+}
 
 Date LinuxPlatform::today() {
   const std::time_t seconds = std::time(nullptr);
@@ -266,10 +281,13 @@ void LinuxPlatform::write_stdout(std::string_view bytes) { write_all(STDOUT_FILE
 void LinuxPlatform::restore() {
   if (restored_) return;
   tone_.off();
-  printer_.close();
   give_back_display();
   restored_ = true;
   keyboard_.give_back();
+  // A job still open (an end by a signal) goes now, with the terminal given
+  // back already; whatever was not printed is told of after it.
+  printer_.close([this] { return spooler_may_go_on(); });
+  tell_printer_notices();
   signals_.uninstall();
 }
 

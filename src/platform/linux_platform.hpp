@@ -24,7 +24,7 @@ struct UnsuitableTerminal {
 
 class LinuxPlatform final : public Platform {
  public:
-  LinuxPlatform();
+  explicit LinuxPlatform(PrinterDestination printer = {});
   ~LinuxPlatform() override;
   LinuxPlatform(const LinuxPlatform&) = delete;
   LinuxPlatform& operator=(const LinuxPlatform&) = delete;
@@ -61,7 +61,14 @@ class LinuxPlatform final : public Platform {
 
   // Acts on what the signal handlers noted, except the break key.
   void act_on_signals();
+  // Stops, continues and redraws: the signals that leave the program running.
+  void follow_signals(unsigned events);
   void stop_process();
+  // Asked while the spooler has a job: a request to end gives the job up, a
+  // hang-up does not (the job can still go before the program ends).
+  bool spooler_may_go_on();
+  // The printer's notices, once the terminal is given back.
+  void tell_printer_notices();
   // Colours reset and the cursor shown where the page has it.
   void give_back_display();
   void redraw();

@@ -2,88 +2,22 @@
 
 #include <fcntl.h>
 #include <linux/lp.h>
-#include <spawn.h>
 #include <sys/ioctl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <utility>
-
-extern char** environ;
 
 namespace bonferroni {
 namespace {
 
 constexpr const char* kSpoolerName = "lp";
 
-bool write_all(int fd, const std::uint8_t* bytes, std::size_t count) {
-  while (count > 0) {
-    const ssize_t written = ::write(fd, bytes, count);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes += written;
-    count -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
-// Hands the job to the spooler on its standard input and tells whether it took
-// it (started and ended with status 0). The bytes sit in an anonymous memory
-// file, so the spooler can take its time and an early exit of it cannot raise
-// SIGPIPE here.
-bool submit_job(const std::string& spooler, const std::vector<std::uint8_t>& job) {
-  const int input = ::memfd_create("bonferroni-print-job", MFD_CLOEXEC);
-  if (input < 0) return false;
-  if (!write_all(input, job.data(), job.size()) || ::lseek(input, 0, SEEK_SET) != 0) {
-    ::close(input);
-    return false;
-  }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-  // Quiet (no job number printed), and raw: the bytes reach the printer
-  // untranslated, as they would through the port.
-  std::string name = kSpoolerName;
-  std::string quiet = "-s";
-  std::string option = "-o";
-  std::string raw = "raw";
-  char* argv[] = {name.data(), quiet.data(), option.data(), raw.data(), nullptr};
-  // The spooler starts with the signals as a program expects them: none
-  // blocked, and SIGPIPE, which this program ignores, back to its default.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t none;
-  sigemptyset(&none);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-  pid_t child = 0;
-  // The program was found on the search path already; its path is absolute.
-  const int spawned = ::posix_spawn(&child, spooler.c_str(), &actions, &attributes, argv, environ);
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(input);
-  if (spawned != 0) return false;
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return false;
-  }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 }  // namespace
 
-std::string process_search_path() {
+std::string PrinterSetup::process_search_path() {
   const char* path = std::getenv("PATH");
   return path != nullptr ? std::string(path) : std::string("/usr/bin:/bin");
 }
@@ -123,8 +57,6 @@ std::string find_on_path(const std::string& name, const std::string& search_path
   }
 }
 
-PrinterDevice::PrinterDevice() : PrinterDevice(PrinterSetup{"/dev/lp0", process_search_path()}) {}
-
 PrinterDevice::PrinterDevice(PrinterSetup setup) : setup_(std::move(setup)) {}
 
 PrinterDevice::~PrinterDevice() { close(); }
@@ -141,13 +73,13 @@ PrinterStatus PrinterDevice::write(std::uint8_t byte) {
   return write_to_port(byte);
 }
 
-PrinterStatus PrinterDevice::close() {
+PrinterStatus PrinterDevice::close(const KeepWaiting& keep_waiting) {
   PrinterStatus status = PrinterStatus::kOk;
   if (channel_ == Channel::kPort) {
     if (port_flags_) ::ioctl(port_fd_, LPABORT, (*port_flags_ & LP_ABORT) != 0 ? 1 : 0);
     ::close(port_fd_);
   } else if (channel_ == Channel::kSpooler && !job_.empty()) {
-    if (!submit_job(spooler_, job_)) status = PrinterStatus::kIoError;
+    status = hand_over_job(keep_waiting);
   }
   channel_ = Channel::kClosed;
   port_fd_ = -1;
@@ -156,26 +88,57 @@ PrinterStatus PrinterDevice::close() {
   return status;
 }
 
-PrinterStatus PrinterDevice::open() {
-  const int fd = ::open(setup_.port_node.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-  if (fd >= 0) {
-    port_fd_ = fd;
-    channel_ = Channel::kPort;
-    // By default the driver retries a printer that is off line for ever; it
-    // must report instead, as the old port did. The setting is the driver's,
-    // so it is put back on close.
-    int flags = 0;
-    if (::ioctl(fd, LPGETFLAGS, &flags) == 0) {
-      port_flags_ = flags;
-      ::ioctl(fd, LPABORT, 1);
-    }
-    return PrinterStatus::kOk;
+std::vector<std::string> PrinterDevice::take_notices() { return std::exchange(notices_, {}); }
+
+PrinterStatus PrinterDevice::hand_over_job(const KeepWaiting& keep_waiting) {
+  // Quiet (no job number printed), and raw: the bytes reach the printer
+  // untranslated, as they would through the port.
+  std::vector<std::string> arguments = {"-s", "-o", "raw"};
+  if (setup_.destination.kind == PrinterDestination::Kind::kQueue) {
+    arguments.push_back("-d");
+    arguments.push_back(setup_.destination.name);
   }
-  if (const std::optional<PrinterStatus> reported = status_from_open_error(errno)) return *reported;
-  // No port, or one this user cannot use: the spooler takes the job.
+  const HandOver handed = hand_over(spooler_, arguments, job_, setup_.spooler_bound, keep_waiting);
+  if (handed.printed) return PrinterStatus::kOk;
+  std::string notice = "bonferroni: the print job was not printed: " + handed.reason;
+  const KeptCopy copy = keep_copy(setup_.state_folder, job_);
+  notice += copy.kept ? "; its text is kept in " + copy.path : "; it could not be kept either: " + copy.error;
+  notices_.push_back(std::move(notice));
+  return PrinterStatus::kIoError;
+}
+
+PrinterStatus PrinterDevice::open() {
+  using Kind = PrinterDestination::Kind;
+  const Kind kind = setup_.destination.kind;
+  if (kind == Kind::kFile) return open_port(O_APPEND | O_CREAT);
+  if (kind != Kind::kQueue) {
+    const PrinterStatus opened = open_port(0);
+    // Only the standard printer falls back on the spooler.
+    if (opened != PrinterStatus::kUnavailable || kind == Kind::kDevice) return opened;
+  }
   spooler_ = find_on_path(kSpoolerName, setup_.search_path);
   if (spooler_.empty()) return PrinterStatus::kUnavailable;
   channel_ = Channel::kSpooler;
+  return PrinterStatus::kOk;
+}
+
+// The device or file, written byte by byte as the port is.
+PrinterStatus PrinterDevice::open_port(int extra_flags) {
+  const int fd = ::open(setup_.destination.name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | extra_flags, 0666);
+  if (fd < 0) {
+    if (setup_.destination.kind == PrinterDestination::Kind::kFile) return PrinterStatus::kUnavailable;
+    return status_from_open_error(errno).value_or(PrinterStatus::kUnavailable);
+  }
+  port_fd_ = fd;
+  channel_ = Channel::kPort;
+  // By default the parallel port driver retries a printer that is off line
+  // for ever; it must report instead, as the old port did. The setting is the
+  // driver's, so it is put back on close.
+  int flags = 0;
+  if (::ioctl(fd, LPGETFLAGS, &flags) == 0) {
+    port_flags_ = flags;
+    ::ioctl(fd, LPABORT, 1);
+  }
   return PrinterStatus::kOk;
 }
 

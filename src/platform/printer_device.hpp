@@ -1,26 +1,35 @@
-// The printer byte sink of the Linux platform: the first parallel port when the
-// machine has one, else the system's print spooler, which takes the bytes as
-// one raw job when the channel closes.
+// The printer byte sink of the Linux platform. By default the first parallel
+// port when the machine has one, else the system's print spooler, which takes
+// the bytes as one raw job when the channel closes; or the device, spooler
+// queue or file the user named. A job the spooler does not take is kept in the
+// state folder, and a notice says where.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/kept_copy.hpp"
+#include "platform/printer_destination.hpp"
+#include "platform/spooler.hpp"
 #include "platform_interface/platform.hpp"
 
 namespace bonferroni {
 
-// Where the device looks for its printer. PrinterDevice() takes the first
-// parallel port and the process's PATH.
+// Where the device looks for its printer, and where a job not handed over is
+// kept. The defaults take the standard printer, the process's PATH and the
+// user's state folder.
 struct PrinterSetup {
-  std::string port_node = "/dev/lp0";
-  std::string search_path;  // colon-separated directories searched for `lp`
-};
+  PrinterDestination destination;
+  std::string search_path = process_search_path();  // colon-separated directories searched for `lp`
+  std::string state_folder = state_folder_from_environment();
+  std::chrono::milliseconds spooler_bound = kSpoolerBound;
 
-// The PATH of the process, or the usual system directories when it has none.
-std::string process_search_path();
+  // The PATH of the process, or the usual system directories when it has none.
+  static std::string process_search_path();
+};
 
 // What the port's status byte (LPGETSTATUS) says about a refused write.
 PrinterStatus status_from_port_report(int status_byte);
@@ -36,21 +45,27 @@ std::string find_on_path(const std::string& name, const std::string& search_path
 
 class PrinterDevice {
  public:
-  PrinterDevice();
-  explicit PrinterDevice(PrinterSetup setup);
+  explicit PrinterDevice(PrinterSetup setup = {});
   ~PrinterDevice();
   PrinterDevice(const PrinterDevice&) = delete;
   PrinterDevice& operator=(const PrinterDevice&) = delete;
 
   PrinterStatus write(std::uint8_t byte);
-  // kIoError when the spooler could not be started or refused the job.
-  PrinterStatus close();
+  // Closes the channel, handing a spooled job over; kIoError when the spooler
+  // could not be run or did not take the whole job (the job is then kept).
+  PrinterStatus close(const KeepWaiting& keep_waiting = [] { return true; });
+
+  // The notices of jobs not handed over since the last call, one line each,
+  // for standard error once the terminal is given back.
+  std::vector<std::string> take_notices();
 
  private:
   enum class Channel : std::uint8_t { kClosed, kPort, kSpooler };
 
   PrinterStatus open();
+  PrinterStatus open_port(int extra_flags);
   PrinterStatus write_to_port(std::uint8_t byte);
+  PrinterStatus hand_over_job(const KeepWaiting& keep_waiting);
 
   PrinterSetup setup_;
   Channel channel_ = Channel::kClosed;
@@ -58,6 +73,7 @@ class PrinterDevice {
   std::optional<int> port_flags_;  // the driver's flags as found, restored on close
   std::string spooler_;            // the `lp` program the job goes to
   std::vector<std::uint8_t> job_;  // spooled bytes waiting for the close
+  std::vector<std::string> notices_;
 };
 
 }  // namespace bonferroni
