@@ -350,6 +350,12 @@ TEST_F(PrinterDeviceTest, AFileIsAppendedToByteByByte) {
   ASSERT_EQ(send(device, "again"), PrinterStatus::kOk);
   device.close();
   EXPECT_EQ(read_file(file), "before\r\n" + bytes + "again");
+
+  const fs::path made = dir / "made.prn";  // a missing file is made
+  setup.destination.name = made.string();
+  PrinterDevice making(setup);
+  ASSERT_EQ(send(making, "new"), PrinterStatus::kOk);
+  EXPECT_EQ(read_file(made), "new");
 }
 
 TEST_F(PrinterDeviceTest, ANamedDeviceOrFileThatCannotBeOpenedIsUnavailableWithoutTheSpooler) {
