@@ -12,6 +12,7 @@ namespace {
 constexpr std::string_view kQueuePrefix = "lp:";
 constexpr std::string_view kFilePrefix = "file:";
 constexpr std::string_view kOption = "--printer";
+constexpr std::string_view kForms = "a device such as /dev/usb/lp0, lp:QUEUE or file:PATH";
 
 bool usable_queue_name(std::string_view name) {
   if (name.empty() || name.front() == '-') return false;
@@ -56,7 +57,7 @@ std::variant<PrinterDestination, std::string> read_printer_destination(std::stri
   }
   if (text.starts_with(kFilePrefix)) return read_file(text.substr(kFilePrefix.size()));
   if (text.starts_with('/')) return read_device(text);
-  return std::string("not a printer: give a device such as /dev/usb/lp0, lp:QUEUE or file:PATH");
+  return "not a printer: give " + std::string(kForms);
 }
 
 std::optional<std::string> printer_option(const std::vector<std::string>& page_arguments) {
@@ -79,7 +80,7 @@ std::variant<PrinterDestination, std::string> choose_printer(const std::optional
     return PrinterDestination{};
   }
   if (text.empty()) {
-    return "bonferroni: " + source + " needs a destination: a device such as /dev/usb/lp0, lp:QUEUE or file:PATH";
+    return "bonferroni: " + source + " needs a destination: " + std::string(kForms);
   }
   auto read = read_printer_destination(text);
   if (auto* complaint = std::get_if<std::string>(&read)) {
