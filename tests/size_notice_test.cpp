@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "platform/linux_platform.hpp"
@@ -108,6 +109,45 @@ TEST(SizeNoticeTest, TheTerminalGrowsAndThePageComesWholeBeforeAnyKeyIsTaken) {
     ASSERT_NE(result_at, std::string::npos) << "the page was not drawn after the terminal grew";
     EXPECT_LT(notice_at, result_at);
   }
+}
+
+// After a stop someone else had the terminal: back again, the notice is
+// written anew, as the page would be.
+TEST(SizeNoticeTest, TheNoticeComesBackAfterAStop) {
+  test_support::TestTerminal terminal;
+  if (!terminal.ready()) GTEST_SKIP() << "no pseudo-terminal";
+  terminal.set_size(20, 60);
+  const int status = terminal.run_platform([](LinuxPlatform& platform) {
+    platform.present(page_with_result());
+    // A helper continues the program once it has stopped.
+    const pid_t program = getpid();
+    const pid_t helper = fork();
+    if (helper == 0) {
+      const std::string stat = "/proc/" + std::to_string(program) + "/stat";
+      for (int i = 0; i < 1000; ++i) {
+        std::ifstream file(stat);
+        std::string pid, name, state;
+        file >> pid >> name >> state;
+        if (state == "T") break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      kill(program, SIGCONT);
+      _exit(0);
+    }
+    raise(SIGTSTP);
+    // The next look acts on it: the terminal given back, the stop, and after
+    // the continue the terminal taken again.
+    platform.break_pending();
+    waitpid(helper, nullptr, 0);
+    return 0;
+  });
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const std::string written = terminal.written();
+  const std::string notice = "bonferroni needs 80 x 25; this terminal is 60 x 20";
+  const std::size_t first = written.find(notice);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(written.find(notice, first + 1), std::string::npos) << "the notice was not written again";
 }
 
 }  // namespace

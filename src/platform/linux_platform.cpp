@@ -72,8 +72,9 @@ void LinuxPlatform::show(const Page& page, bool whole) {
   const TerminalSize size = terminal_size();
   if (!page_fits(size)) {
     // The page stays whole in memory, to be drawn when the terminal is large
-    // enough; the notice is written once for each size.
-    if (notice_size_ != size) write_all(display_.fd, render_size_notice(size));
+    // enough; the notice is written once for each size, and again when the
+    // terminal has been someone else's (a stop) or is drawn anew.
+    if (whole || notice_size_ != size) write_all(display_.fd, render_size_notice(size));
     notice_size_ = size;
     shown_ = page;
     shown_size_ = size;
