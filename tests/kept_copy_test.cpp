@@ -55,7 +55,7 @@ struct KeptCopyTest : ::testing::Test {
 
 TEST_F(KeptCopyTest, TheBytesGoExactlyIntoANewPrivateFileOfAFolderMadeForThem) {
   const fs::path folder = dir / "state" / "bonferroni";
-  const std::string job("E/w\r\n\0\xC9\n\r\n", 9);
+  const std::string job("E/w\r\n\0\xC9\n\r\n", 10);
   const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(job.data()), job.size());
   const KeptCopy first = keep_copy(folder.string(), bytes);
   const KeptCopy second = keep_copy(folder.string(), bytes);

@@ -103,7 +103,7 @@ TEST_F(PrinterDeviceTest, AJobTheSpoolerRefusesIsKeptInTheStateFolderAndTold) {
   write_file(dir / "bin" / "lp", "#!/bin/sh\ncat > /dev/null\necho 'no default destination' >&2\nexit 1\n",
              kExecutable);
   PrinterDevice device(standard(missing_port().string()));
-  const std::string job("E/w alpha\r\n   =  3.1693\n\r\n\xC9", 29);
+  const std::string job("E/w alpha\r\n   =  3.1693\n\r\n\xC9", 27);
   ASSERT_EQ(send(device, job), PrinterStatus::kOk);
   EXPECT_EQ(device.close(), PrinterStatus::kIoError);
   EXPECT_EQ(device.close(), PrinterStatus::kOk);  // nothing left to hand over
@@ -342,7 +342,7 @@ TEST_F(PrinterDeviceTest, AFileIsAppendedToByteByByte) {
   PrinterSetup setup = standard(missing_port().string());
   setup.destination = {PrinterDestination::Kind::kFile, file.string()};
   PrinterDevice device(setup);
-  const std::string bytes("line\n\r\n\0\xC9", 10);
+  const std::string bytes("line\n\r\n\0\xC9", 9);
   ASSERT_EQ(device.write('l'), PrinterStatus::kOk);
   EXPECT_EQ(read_file(file), "before\r\nl");  // unbuffered, after what was there
   ASSERT_EQ(send(device, bytes.substr(1)), PrinterStatus::kOk);

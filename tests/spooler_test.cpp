@@ -68,7 +68,7 @@ struct SpoolerTest : ::testing::Test {
 };
 
 TEST_F(SpoolerTest, AJobReadWholeAndStatusZeroIsPrinted) {
-  const std::string job("line\r\n\0\xC9\n\r\n", 10);
+  const std::string job("line\r\n\0\xC9\n\r\n", 11);
   const HandOver handed = hand(spooler("printf '%s\\n' \"$@\" > \"$D/args\"; exec cat > \"$D/job\""), job);
   EXPECT_TRUE(handed.printed) << handed.reason;
   EXPECT_EQ(handed.reason, "");
