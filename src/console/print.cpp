@@ -80,6 +80,12 @@ void print_continued(Runtime& rt, const Item& item) {
 
 void print_empty_line(Runtime& rt) { print_line(rt, std::string_view()); }
 
+void print_line_from(Runtime& rt, std::int16_t n, const Item& item) {
+  PrintStatement statement;
+  tab_to(rt, statement, n);
+  print_item(rt, statement, item, ItemEnd::kEndLine);
+}
+
 void tab_to(Runtime& rt, PrintStatement& statement, std::int16_t n) {
   const int target = (std::max<int>(n, 1) - 1) % kLineWidth + 1;
   int column = destination_column(rt, statement.destination);

@@ -40,6 +40,8 @@ void print_item(Runtime& rt, PrintStatement& statement, const Item& item, ItemEn
 void print_line(Runtime& rt, const Item& item);
 void print_continued(Runtime& rt, const Item& item);
 void print_empty_line(Runtime& rt);
+// A statement to the screen of a tab to column `n` and one item that ends the line.
+void print_line_from(Runtime& rt, std::int16_t n, const Item& item);
 void tab_to(Runtime& rt, PrintStatement& statement, std::int16_t n);
 // n spaces; a negative count raises error 5.
 std::string space_text(Runtime& rt, std::int16_t n);

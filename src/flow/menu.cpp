@@ -40,9 +40,7 @@ void show_menu(Runtime& rt) {
     begin_step(rt, kMenuLocation);
     std::string text(line.text);
     if (line.kind != StatisticKind::kReturnToMainMenu) text += kMenuItemSuffix;
-    PrintStatement statement;
-    tab_to(rt, statement, kMarginColumn);
-    print_item(rt, statement, std::string_view(text), ItemEnd::kEndLine);
+    print_line_from(rt, kMarginColumn, std::string_view(text));
   }
   begin_step(rt, kMenuLocation);
   print_empty_line(rt);

@@ -47,9 +47,7 @@ void print_box_line(Runtime& rt, std::string_view left, std::string_view inside,
   std::string line(left);
   line += inside;
   line += right;
-  PrintStatement statement;
-  tab_to(rt, statement, kMarginColumn);
-  print_item(rt, statement, std::string_view(line), ItemEnd::kEndLine);
+  print_line_from(rt, kMarginColumn, std::string_view(line));
 }
 
 }  // namespace
