@@ -49,5 +49,33 @@ TEST(LinuxPlatformTest, CtrlCBreaksOnATerminalThatIsNotTheControllingOne) {
   }
 }
 
+// Such a terminal sends no SIGWINCH either: a key wait still notices that its
+// size changed and draws the page anew.
+TEST(LinuxPlatformTest, ATerminalThatIsNotTheControllingOneIsRedrawnWhenItsSizeChanges) {
+  test_support::TestTerminal terminal;
+  if (!terminal.ready()) GTEST_SKIP() << "no pseudo-terminal";
+  terminal.set_size(25, 80);
+  const int status = terminal.run_platform([&](LinuxPlatform& platform) {
+    platform.present(Page{});
+    std::thread grow([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      test_support::set_terminal_size(STDIN_FILENO, 30, 100);
+      std::this_thread::sleep_for(std::chrono::milliseconds(600));
+      [[maybe_unused]] const ssize_t typed = write(terminal.master, "k", 1);
+    });
+    Key key;
+    const KeyWait wait = platform.wait_key(key);
+    grow.join();
+    return wait == KeyWait::kKey && key == Key::from_byte('k') ? 0 : 40;
+  });
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  // Each whole drawing clears the terminal first.
+  const std::string written = terminal.written();
+  const std::size_t first = written.find("\x1b[2J");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(written.find("\x1b[2J", first + 1), std::string::npos) << "the page was not drawn anew";
+}
+
 }  // namespace
 }  // namespace bonferroni

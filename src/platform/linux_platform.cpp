@@ -20,6 +20,8 @@ constexpr int kKeyboardFd = STDIN_FILENO;
 // How long the rest of an escape sequence may take to arrive before the bytes
 // so far count as they stand (a lone Esc is the Esc key).
 constexpr long kSequenceWaitNanoseconds = 40'000'000;
+// How often a wait looks at what no signal reports.
+constexpr timespec kLookAgain{0, 250'000'000};
 
 std::string_view terminal_type() {
   const char* term = std::getenv("TERM");
@@ -165,14 +167,17 @@ void LinuxPlatform::look_for_break_byte() {
   if (poll(&input, 1, 0) > 0) read_input();
 }
 
+void LinuxPlatform::follow_resize() {
+  if (shown_ && terminal_size() != shown_size_) show(*shown_, true);
+}
+
 void LinuxPlatform::wait_for_room() {
   // Woken by the resize (SIGWINCH) or the break; a terminal that is not the
   // controlling one sends neither, so its size and keys are looked at now
   // and then.
-  constexpr timespec kLookAgain{0, 250'000'000};
   poll_unless_signalled(nullptr, 0, &kLookAgain);
   look_for_break_byte();
-  if (shown_ && terminal_size() != shown_size_) show(*shown_, true);
+  follow_resize();
 }
 
 KeyWait LinuxPlatform::wait_key(Key& key) {
@@ -195,10 +200,15 @@ KeyWait LinuxPlatform::wait_key(Key& key) {
     }
     pollfd input{kKeyboardFd, POLLIN, 0};
     const timespec sequence_wait{0, kSequenceWaitNanoseconds};
-    const int ready =
-        poll_unless_signalled(&input, 1, decoder_.incomplete() ? &sequence_wait : nullptr);
+    const bool sequence = decoder_.incomplete();
+    // Without SIGWINCH (a terminal that is not the controlling one) the
+    // terminal's size is looked at now and then.
+    const timespec* timeout = sequence ? &sequence_wait : break_is_byte() ? &kLookAgain : nullptr;
+    const int ready = poll_unless_signalled(&input, 1, timeout);
     if (ready > 0) {
       read_input();
+    } else if (ready == 0 && !sequence) {
+      follow_resize();
     } else if (ready == 0) {
       if (const auto rest = decoder_.take_incomplete()) {
         key = *rest;

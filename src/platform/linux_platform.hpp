@@ -80,6 +80,8 @@ class LinuxPlatform final : public Platform {
   // see. They take effect once the page is drawn.
   bool page_hidden() const { return notice_size_.has_value() && stdin_console_ && !restored_; }
   void wait_for_room();
+  // Draws the page anew when the terminal's size is not the one it was drawn for.
+  void follow_resize();
   // When Ctrl+C is a byte, not a signal: reads what has been typed so far
   // (held for later) so that a break among it is noted.
   void look_for_break_byte();
