@@ -24,6 +24,9 @@ class Terminal {
       const auto b = static_cast<unsigned char>(bytes[i]);
       if (b == 0x1B) {
         i = escape(bytes, i);
+      } else if (b == '\n') {
+        line_feed();
+        ++i;
       } else if (b < 0x20 || b == 0x7F) {
         problems.push_back("control byte " + std::to_string(b));
         ++i;
@@ -44,6 +47,8 @@ class Terminal {
   }
 
   std::vector<std::string> problems;
+  int scrolls = 0;
+  bool whole_screen_scrolls() const { return top_ == 1 && bottom_ == rows_; }
   int cursor_row = 1;
   int cursor_column = 1;
   bool cursor_visible = true;
@@ -62,6 +67,20 @@ class Terminal {
     }
     at(cursor_row, cursor_column) = Place{glyph, colours_};
     ++cursor_column;
+  }
+
+  // At the bottom of the scroll region the region scrolls up; the row it
+  // brings in holds nothing known.
+  void line_feed() {
+    if (cursor_row != bottom_) {
+      if (cursor_row < rows_) ++cursor_row;
+      return;
+    }
+    for (int r = top_; r < bottom_; ++r) {
+      for (int c = 1; c <= columns_; ++c) at(r, c) = at(r + 1, c);
+    }
+    for (int c = 1; c <= columns_; ++c) at(bottom_, c) = Place{};
+    ++scrolls;
   }
 
   std::size_t escape(std::string_view bytes, std::size_t i) {
@@ -97,6 +116,12 @@ class Terminal {
       cursor_visible = true;
     } else if ((final == 'l' || final == 'h') && body == "?7") {
       wrap_ = final == 'h';
+    } else if (final == 'r') {
+      // A scroll region, or the whole screen; either puts the cursor home.
+      const auto semicolon = body.find(';');
+      top_ = body.empty() ? 1 : std::stoi(body.substr(0, semicolon));
+      bottom_ = body.empty() ? rows_ : std::stoi(body.substr(semicolon + 1));
+      cursor_row = cursor_column = 1;
     } else if (final == 'q' && body.size() == 2 && body[1] == ' ') {
       cursor_shape = body.substr(0, 1);
     } else {
@@ -109,11 +134,14 @@ class Terminal {
   std::vector<Place> cells_;
   std::string colours_ = "terminal's own";
   bool wrap_ = true;
+  int top_ = 1;
+  int bottom_ = rows_;
 };
 
 // The terminal shows the page, as far as it fits.
 void expect_shows(const Terminal& terminal, const Page& page, TerminalSize size) {
   EXPECT_EQ(terminal.problems, std::vector<std::string>{});
+  EXPECT_TRUE(terminal.whole_screen_scrolls());
   for (int r = 1; r <= std::min(size.rows, kScreenRows); ++r) {
     for (int c = 1; c <= std::min(size.columns, kScreenColumns); ++c) {
       const Cell& cell = page.at(r, c);
@@ -154,8 +182,7 @@ TEST(TerminalDisplayTest, OneChangedCellIsAllThatIsSent) {
   const Page before = title_page();
   Page after = before;
   after.at(5, 11) = Cell{'X', 112};
-  EXPECT_EQ(render_frame(&before, after, kFullSize),
-            "\x1b[?25l\x1b[?7l\x1b[5;11H\x1b[0;30;47mX\x1b[?7h");
+  EXPECT_EQ(render_frame(&before, after, kFullSize), "\x1b[?7l\x1b[5;11H\x1b[0;30;47mX\x1b[?7h");
   EXPECT_EQ(render_frame(&after, after, kFullSize), "");
 }
 
@@ -163,8 +190,7 @@ TEST(TerminalDisplayTest, NeighbouringChangesShareOneMove) {
   const Page before;
   Page after = before;
   write(after, 7, 3, "ab");
-  EXPECT_EQ(render_frame(&before, after, kFullSize),
-            "\x1b[?25l\x1b[?7l\x1b[7;3H\x1b[0;37;40mab\x1b[?7h");
+  EXPECT_EQ(render_frame(&before, after, kFullSize), "\x1b[?7l\x1b[7;3H\x1b[0;37;40mab\x1b[?7h");
 }
 
 TEST(TerminalDisplayTest, AttributesAsTerminalColours) {
@@ -318,12 +344,109 @@ TEST(TerminalDisplayTest, FramesByDifferenceKeepTheTerminalEqualToThePage) {
   }
 }
 
+// The page as the console scrolls it: rows 1 to 24 up by `lines`, blank rows
+// in the attribute at the bottom, row 25 kept.
+Page scrolled(const Page& page, int lines, std::uint8_t attribute = 7) {
+  Page moved = page;
+  for (int r = 1; r <= 24; ++r) {
+    if (r + lines <= 24) {
+      moved.row(r) = page.row(r + lines);
+    } else {
+      moved.row(r).fill(Cell{' ', attribute});
+    }
+  }
+  return moved;
+}
+
+TEST(TerminalDisplayTest, AScrolledPageScrollsTheTerminal) {
+  Page page = title_page();
+  for (int r = 2; r <= 24; ++r) write(page, r, 1, "EXP  1.99000988388534" + std::to_string(r));
+  page.cursor_row = 24;
+  page.cursor_shape = CursorShape::kUnderline;
+  for (const int lines : {1, 3}) {
+    SCOPED_TRACE(lines);
+    Terminal terminal(25, 80);
+    terminal.apply(render_frame(nullptr, page, kFullSize));
+    Page next = scrolled(page, lines);
+    write(next, 24, 1, "LOG  .5");
+    const std::string frame = render_frame(&page, next, kFullSize);
+    EXPECT_EQ(frame.rfind("\x1b[1;24r\x1b[24;1H" + std::string(static_cast<std::size_t>(lines), '\n') + "\x1b[r", 0),
+              0u)
+        << frame;
+    terminal.apply(frame);
+    expect_shows(terminal, next, kFullSize);
+    EXPECT_EQ(terminal.scrolls, lines);
+    // The new rows and the cursor, not the page again.
+    EXPECT_LT(frame.size(), 160u * static_cast<std::size_t>(lines));
+  }
+  // No scroll where the move would keep no more rows than standing still.
+  Page edited = page;
+  write(edited, 10, 1, "changed");
+  EXPECT_EQ(render_frame(&page, edited, kFullSize).find("r"), std::string::npos);
+}
+
+TEST(TerminalDisplayTest, ColoursAreSentOnlyWhenTheyChange) {
+  int colours = -1;
+  const Page blank;
+  Page one = blank;
+  write(one, 3, 3, "x");
+  EXPECT_EQ(render_frame(&blank, one, kFullSize, kXtermCursorCodes, &colours),
+            "\x1b[?7l\x1b[3;3H\x1b[0;37;40mx\x1b[?7h");
+  EXPECT_EQ(colours, 7);
+  Page two = one;
+  write(two, 4, 4, "y");
+  EXPECT_EQ(render_frame(&one, two, kFullSize, kXtermCursorCodes, &colours), "\x1b[?7l\x1b[4;4Hy\x1b[?7h");
+  Page three = two;
+  write(three, 5, 5, "z", 112);
+  EXPECT_EQ(render_frame(&two, three, kFullSize, kXtermCursorCodes, &colours),
+            "\x1b[?7l\x1b[5;5H\x1b[0;30;47mz\x1b[?7h");
+  EXPECT_EQ(colours, 112);
+  // A whole frame clears the colours first and sets them again.
+  const std::string whole = render_frame(nullptr, three, kFullSize, kXtermCursorCodes, &colours);
+  EXPECT_NE(whole.find("\x1b[0;37;40m"), std::string::npos);
+}
+
+TEST(TerminalDisplayTest, FramesWithScrollsAndKeptColoursKeepTheTerminalEqualToThePage) {
+  Page page = title_page();
+  Terminal terminal(25, 80);
+  int colours = -1;
+  terminal.apply(render_frame(nullptr, page, kFullSize, kXtermCursorCodes, &colours));
+  std::uint32_t seed = 777;
+  const auto next = [&seed](std::uint32_t limit) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % limit;
+  };
+  for (int frame = 0; frame < 300; ++frame) {
+    const auto attribute = static_cast<std::uint8_t>(next(2) ? 7 : 112);
+    Page changed = next(3) == 0 ? scrolled(page, static_cast<int>(next(4)) + 1, attribute) : page;
+    const auto edits = next(20);
+    for (std::uint32_t e = 0; e < edits; ++e) {
+      changed.at(static_cast<int>(next(25)) + 1, static_cast<int>(next(80)) + 1) =
+          Cell{static_cast<std::uint8_t>(next(256)), static_cast<std::uint8_t>(next(2) ? 7 : 112)};
+    }
+    changed.cursor_row = static_cast<int>(next(25)) + 1;
+    changed.cursor_column = static_cast<int>(next(80)) + 1;
+    changed.cursor_shape = static_cast<CursorShape>(next(3));
+    terminal.apply(render_frame(&page, changed, kFullSize, kXtermCursorCodes, &colours));
+    page = changed;
+    SCOPED_TRACE(frame);
+    expect_shows(terminal, page, kFullSize);
+    ASSERT_EQ(terminal.cursor_visible, page.cursor_shape != CursorShape::kHidden);
+    if (terminal.cursor_visible) {
+      ASSERT_EQ(terminal.cursor_row, page.cursor_row);
+      ASSERT_EQ(terminal.cursor_column, page.cursor_column);
+    }
+  }
+  EXPECT_GT(terminal.scrolls, 50);
+}
+
 TEST(TerminalDisplayTest, ExitLeavesThePageAndTheCursorWhereThePageHasIt) {
   Page page = title_page();
   page.cursor_row = 12;
   page.cursor_column = 7;
-  EXPECT_EQ(render_exit(page, kFullSize), "\x1b[12;7H\x1b[0m\x1b[?25h\x1b[0 q");
-  EXPECT_EQ(render_exit(page, TerminalSize{10, 80}), "\x1b[0m\x1b[?25h\x1b[0 q");
+  // The scroll region is the whole screen again, the cursor kept in place.
+  EXPECT_EQ(render_exit(page, kFullSize), "\x1b[12;7H\x1b" "7\x1b[r\x1b" "8\x1b[0m\x1b[?25h\x1b[0 q");
+  EXPECT_EQ(render_exit(page, TerminalSize{10, 80}), "\x1b" "7\x1b[r\x1b" "8\x1b[0m\x1b[?25h\x1b[0 q");
 }
 
 TEST(TerminalDisplayTest, TheLinuxConsoleGetsItsOwnCursorCodes) {
@@ -344,7 +467,7 @@ TEST(TerminalDisplayTest, TheLinuxConsoleGetsItsOwnCursorCodes) {
   EXPECT_EQ(render_frame(&underline, insert, kFullSize, kLinuxConsoleCursorCodes), "\x1b[?4c");
   EXPECT_EQ(render_frame(&insert, underline, kFullSize, kLinuxConsoleCursorCodes), "\x1b[?2c");
   EXPECT_EQ(render_exit(insert, kFullSize, kLinuxConsoleCursorCodes),
-            "\x1b[1;1H\x1b[0m\x1b[?25h\x1b[?0c");
+            "\x1b[1;1H\x1b" "7\x1b[r\x1b" "8\x1b[0m\x1b[?25h\x1b[?0c");
 }
 
 }  // namespace

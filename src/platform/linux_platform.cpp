@@ -84,7 +84,8 @@ void LinuxPlatform::show(const Page& page, bool whole) {
   }
   notice_size_.reset();
   const bool same = shown_ && !whole && size == shown_size_;
-  write_all(display_.fd, render_frame(same ? &*shown_ : nullptr, page, size, cursor_codes_));
+  write_all(display_.fd,
+            render_frame(same ? &*shown_ : nullptr, page, size, cursor_codes_, &shown_colours_));
   shown_ = page;
   shown_size_ = size;
 }
@@ -129,6 +130,7 @@ void LinuxPlatform::stop_process() {
 
 void LinuxPlatform::give_back_display() {
   if (display_.fd < 0) return;
+  shown_colours_ = -1;
   if (notice_size_) {
     write_all(display_.fd, render_size_notice_exit(*notice_size_, cursor_codes_));
   } else {

@@ -98,6 +98,9 @@ class LinuxPlatform final : public Platform {
   ToneDevice tone_;
   std::optional<Page> shown_;
   TerminalSize shown_size_;
+  // The attribute the terminal's colours are set to after the last frame; -1
+  // when something else may have set them.
+  int shown_colours_ = -1;
   // The size of the terminal while it shows the notice instead of the page.
   std::optional<TerminalSize> notice_size_;
   bool input_ended_ = false;

@@ -38,6 +38,32 @@ std::string_view shape_sequence(CursorShape shape, const CursorCodes& codes) {
   return shape == CursorShape::kHalfBlock ? codes.half_block : codes.underline;
 }
 
+// The rows that scroll, 1 to 24, as a scroll region; and the whole screen
+// scrolling again, as the terminal had it (this also puts the cursor home).
+constexpr int kScrollRows = kScreenRows - 1;
+constexpr std::string_view kScrollWindow = "\x1b[1;24r";
+constexpr std::string_view kWholeScreenScrolls = "\x1b[r";
+
+// How many rows `page` stands moved up from `shown` within the scroll window:
+// the move that leaves the most rows as they are, when it beats no move.
+int scrolled_lines(const Page& shown, const Page& page) {
+  const auto kept = [&](int lines) {
+    int same = 0;
+    for (int r = 1; r + lines <= kScrollRows; ++r) same += page.row(r) == shown.row(r + lines);
+    return same;
+  };
+  int best = 0;
+  int best_kept = kept(0);
+  for (int lines = 1; lines < kScrollRows && kScrollRows - lines > best_kept; ++lines) {
+    const int same = kept(lines);
+    if (same > best_kept) {
+      best = lines;
+      best_kept = same;
+    }
+  }
+  return best;
+}
+
 bool cursor_shown(const Page& page, int rows, int columns) {
   return page.cursor_shape != CursorShape::kHidden && page.cursor_row >= 1 &&
          page.cursor_row <= rows && page.cursor_column >= 1 && page.cursor_column <= columns;
@@ -63,26 +89,51 @@ const CursorCodes& cursor_codes_for(std::string_view term) {
 }
 
 std::string render_frame(const Page* shown, const Page& page, TerminalSize size,
-                         const CursorCodes& codes) {
+                         const CursorCodes& codes, int* colours) {
   const int rows = std::clamp(size.rows, 0, kScreenRows);
   const int columns = std::clamp(size.columns, 0, kScreenColumns);
   const bool whole = shown == nullptr;
   std::string out;
+  // The colours the terminal has set, when the last frame left them known.
+  int attribute = -1;
   if (whole) {
     out += kClear;
     out += kHideCursor;
+  } else if (colours != nullptr) {
+    attribute = *colours;
+  }
+
+  // Where the page moved up within the scroll window, the terminal scrolls too
+  // and the frame is drawn against the moved rows; the rows it brings in at
+  // the bottom hold nothing known and are drawn whole.
+  Page moved;
+  bool fresh[kScreenRows + 1] = {};
+  const Page* before = shown;
+  const int lines = whole || rows < kScrollRows ? 0 : scrolled_lines(*shown, page);
+  if (lines > 0) {
+    out += kScrollWindow;
+    move_to(out, kScrollRows, 1);
+    out.append(static_cast<std::size_t>(lines), '\n');
+    out += kWholeScreenScrolls;
+    moved = *shown;
+    for (int r = 1; r <= kScrollRows; ++r) {
+      if (r + lines <= kScrollRows) {
+        moved.row(r) = shown->row(r + lines);
+      } else {
+        fresh[r] = true;
+      }
+    }
+    before = &moved;
   }
 
   bool drew = false;
-  int attribute = -1;  // the terminal's colours are not known at the start
   int at_row = 0;
   int at_column = 0;
   for (int r = 1; r <= rows; ++r) {
     for (int c = 1; c <= columns; ++c) {
       const Cell& cell = page.at(r, c);
-      if (!whole && shown->at(r, c) == cell) continue;
+      if (!whole && !fresh[r] && before->at(r, c) == cell) continue;
       if (!drew) {
-        if (!whole) out += kHideCursor;
         out += kWrapOff;
         drew = true;
       }
@@ -97,18 +148,19 @@ std::string render_frame(const Page* shown, const Page& page, TerminalSize size,
     }
   }
   if (drew) out += kWrapOn;
+  if (colours != nullptr) *colours = attribute;
 
-  // A frame that ends with the cursor shown leaves it in place; otherwise the
-  // terminal's cursor is wherever the last glyph put it.
+  // The cursor is shown or hidden only when that changes; a frame that ends
+  // with it shown leaves it where the page has it.
   const bool visible = cursor_shown(page, rows, columns);
   const bool was_visible = !whole && cursor_shown(*shown, rows, columns);
   if (visible) {
-    const bool in_place = was_visible && !drew && shown->cursor_row == page.cursor_row &&
+    const bool in_place = was_visible && out.empty() && shown->cursor_row == page.cursor_row &&
                           shown->cursor_column == page.cursor_column;
     if (!in_place) move_to(out, page.cursor_row, page.cursor_column);
     if (whole || shown->cursor_shape != page.cursor_shape) out += shape_sequence(page.cursor_shape, codes);
-    if (!was_visible || drew) out += kShowCursor;
-  } else if (was_visible && !drew) {
+    if (!was_visible) out += kShowCursor;
+  } else if (was_visible) {
     out += kHideCursor;
   }
   return out;
