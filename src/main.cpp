@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 #include <new>
 #include <string>
@@ -60,5 +61,11 @@ int run_page(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (bonferroni::cli::arguments_start_page(args)) return run_page(args);
-  return bonferroni::cli::run_command_line(args, {std::cout, std::cerr, isatty(STDERR_FILENO) == 1});
+  try {
+    return bonferroni::cli::run_command_line(args, {std::cout, std::cerr, isatty(STDERR_FILENO) == 1});
+  } catch (const std::exception& failure) {
+    // Not reached for valid input; should a library fail, it says why instead of aborting.
+    std::cerr << "bonferroni: " << failure.what() << "\n";
+    return bonferroni::cli::kValueFailedStatus;
+  }
 }

@@ -209,10 +209,19 @@ TEST(ExactIdentityTest, StatisticsAgreeWhereTheirDistributionsMeet) {
   }
 }
 
-// Valid input never fails: far tails, tiny and huge df, rates near 1.
+// Valid input never fails, to the limits of the command line: df from 0.001 to
+// 1e10, rates from 1e-116 (alpha 1e-100 over 9e15 comparisons) to near 1.
+// F(1.7, 2.89) at 1e-19 is where Boost's default of 200 root-finding steps
+// did not suffice.
 TEST(ExactRangeTest, ExtremeButValidInputsGiveFiniteOrInfiniteValuesWithoutThrowing) {
-  for (const double p : {0.999, 0.5, 1e-12, 1e-100}) {
-    for (const double df : {0.01, 0.6, 1.0, 32767.0, 1e7}) {
+  constexpr double kDfs[] = {0.001, 0.01, 0.6, 1.0, 1.7, 2.89, 32767.0, 1e7, 1e10};
+  for (const double p : {0.999, 0.5, 1e-12, 1e-19, 1e-100, 1e-116}) {
+    for (const double df1 : kDfs) {
+      for (const double df2 : {0.001, 1.0, 2.89, 1e6, 1e10, kInf}) {
+        EXPECT_FALSE(std::isnan(exact::critical_f(df1, df2, p))) << p << " " << df1 << " " << df2;
+      }
+    }
+    for (const double df : kDfs) {
       SCOPED_TRACE(::testing::Message() << "p " << p << " df " << df);
       EXPECT_FALSE(std::isnan(exact::critical_t(df, p, 2)));
       EXPECT_FALSE(std::isnan(exact::critical_t(df, p, 1)));
@@ -225,6 +234,8 @@ TEST(ExactRangeTest, ExtremeButValidInputsGiveFiniteOrInfiniteValuesWithoutThrow
   }
   // Beyond the double range the value is infinity, not an exception.
   EXPECT_EQ(exact::critical_f(1, 1, 1e-300), kInf);
+  // mpmath 1.3.0 at 40 digits: 4231245700906.57.
+  EXPECT_NEAR(exact::critical_f(1.7, 2.89, 9.999e-19), 4231245700906.57, 0.05);
   // t at a tail of one half is 0, not -0.
   EXPECT_FALSE(std::signbit(exact::critical_t(5, 0.5, 1)));
 }

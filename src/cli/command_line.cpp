@@ -32,7 +32,7 @@ int run_command_line(const std::vector<std::string>& args, Streams streams) {
   streams.out << answer_text(request, cells) << std::flush;
   const bool failed =
       std::any_of(cells.begin(), cells.end(), [](const Cell& cell) { return !cell.classic_error.empty(); });
-  return failed ? kClassicFailedStatus : kAnsweredStatus;
+  return failed ? kValueFailedStatus : kAnsweredStatus;
 }
 
 }  // namespace bonferroni::cli

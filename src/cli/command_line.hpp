@@ -9,7 +9,8 @@
 namespace bonferroni::cli {
 
 inline constexpr int kAnsweredStatus = 0;
-inline constexpr int kClassicFailedStatus = 1;  // a classic cell shows its error
+// A value could not be given: a classic cell shows its error.
+inline constexpr int kValueFailedStatus = 1;
 
 struct Streams {
   std::ostream& out;

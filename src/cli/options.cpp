@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "cli/names.hpp"
@@ -37,9 +38,16 @@ struct OptionTexts {
   bool compare = false;
 };
 
-bool rate_valid(double value) { return value > 0 && value < 1; }
+// Boost's inverses are checked to converge for every rate from 1e-100 / 9e15
+// and df from 0.001 to 1e10 (chi-squared stops converging from 1e15 df, F
+// with one df of 1e15 or more, and F below about 1e-220): the limits keep
+// every exact value an answer.
+constexpr double kMinAlpha = 1e-100;
+constexpr double kMinDf = 1e-3;
+constexpr double kMaxDf = 1e10;
+bool rate_valid(double value) { return value >= kMinAlpha && value < 1; }
 bool count_valid(double value) { return value >= 1 && value == std::floor(value) && value <= 9e15; }
-bool df_valid(double value) { return value > 0; }
+bool df_valid(double value) { return value >= kMinDf && (value <= kMaxDf || std::isinf(value)); }
 
 [[noreturn]] void refuse(std::string_view option, std::string_view given, std::string_view accepted) {
   throw UsageError(std::string(option) + ": \"" + std::string(given) + "\" is not taken; accepted: " +
@@ -115,13 +123,12 @@ std::vector<double> list_of(const std::string& text, const ListRule& rule, std::
 void read_df(Request& request, const OptionTexts& texts) {
   const Statistic& statistic = *request.statistic;
   const std::string name(statistic.name);
-  const ListRule df_rule{"--df",
-                         statistic.infinite_df ? "numbers above 0 or inf, lists and ranges such as 1-30,40,60,120,inf"
-                                               : "numbers above 0, lists and ranges such as 1-30,40,60,120",
-                         df_valid, true, statistic.infinite_df};
-  const ListRule df1_rule{"--df1", "numbers above 0, lists and ranges such as 1-10,12,15", df_valid, true, false};
-  const ListRule df2_rule{"--df2", "numbers above 0 or inf, lists and ranges such as 1-30,40,60,120,inf", df_valid,
-                          true, statistic.infinite_df};
+  constexpr std::string_view kFiniteDf = "numbers from 0.001 to 1e10; lists and ranges such as 1-30,40,60,120";
+  constexpr std::string_view kDfOrInf =
+      "numbers from 0.001 to 1e10, or inf; lists and ranges such as 1-30,40,60,120,inf";
+  const ListRule df_rule{"--df", statistic.infinite_df ? kDfOrInf : kFiniteDf, df_valid, true, statistic.infinite_df};
+  const ListRule df1_rule{"--df1", kFiniteDf, df_valid, true, false};
+  const ListRule df2_rule{"--df2", kDfOrInf, df_valid, true, statistic.infinite_df};
   auto refuse_given = [&](std::string_view option, const std::string& given, std::string_view instead) {
     if (!given.empty()) {
       throw UsageError(std::string(option) + ": \"" + given + "\" is not taken for " + name + "; accepted: " +
@@ -176,7 +183,7 @@ Request request_of(const OptionTexts& texts) {
   request.form = form_of(texts.format);
   request.digits = digits_of(texts.digits);
   request.tails = tails_of(texts.tails, *request.statistic, request.source);
-  const ListRule alpha_rule{"--alpha", "rates strictly between 0 and 1, lists such as 0.05,0.01", rate_valid,
+  const ListRule alpha_rule{"--alpha", "rates from 1e-100 up to but not including 1, lists such as 0.05,0.01", rate_valid,
                             false, false};
   const ListRule count_rule{"--comparisons", "whole numbers from 1, lists and ranges such as 2-10,15,20",
                             count_valid, true, false};

@@ -12,10 +12,15 @@ namespace {
 
 namespace bm = boost::math;
 // A value beyond the double range comes back as infinity instead of throwing:
-// only an absurdly small rate reaches it, and the answer is still true. Boost
-// works in long double inside (its default): about ten times slower than in
-// double, but the last digit of the full-precision forms stays right.
-using Policy = bm::policies::policy<bm::policies::overflow_error<bm::policies::ignore_error>>;
+// only an absurdly small rate reaches it, and the answer is still true. The
+// root finding of the inverse incomplete beta may take more than its default
+// 200 steps far out in the tail (F(1.7, 2.89) at 1e-19 needs them): with 5000
+// it converges for every rate the command line takes. Boost works in long
+// double inside (its default): about ten times slower than in double, but the
+// last digit of the full-precision forms stays right.
+namespace policies = bm::policies;
+using Policy = policies::policy<policies::overflow_error<policies::ignore_error>,
+                                policies::max_root_iterations<5000>, policies::max_series_iterations<10000000>>;
 
 double upper_tail(double p, int tails) { return tails == 2 ? p / 2 : p; }
 
