@@ -223,9 +223,9 @@ Parsed parse_command_line(const std::vector<std::string>& args) {
     given.emplace_back(app.add_option(names, text, help)->type_name(type)->take_last(), &text);
   };
   option("statistic", texts.statistic, "STATISTIC", "z, t, f, r or chi2 (chisq); letters in any case");
-  option("-a,--alpha", texts.alpha, "LIST", "experimentwise error rates, between 0 and 1 (default 0.05)");
+  option("-a,--alpha", texts.alpha, "LIST", "experimentwise error rates, from 1e-100, below 1 (default 0.05)");
   option("-m,--comparisons", texts.comparisons, "LIST", "numbers of comparisons, e.g. 2-10,15,20 (default 1)");
-  option("-d,--df", texts.df, "LIST", "degrees of freedom of t, r and chi2, e.g. 1-30,40,60,120,inf (inf: t only)");
+  option("-d,--df", texts.df, "LIST", "df of t, r and chi2, 0.001 to 1e10, e.g. 1-30,40,60,120,inf (inf: t only)");
   option("--df1", texts.df1, "LIST", "numerator degrees of freedom of F");
   option("--df2", texts.df2, "LIST", "denominator degrees of freedom of F (inf taken)");
   option("--tails", texts.tails, "N", "1 or 2 for z, t and r (default 2); F and chi2 use the upper tail");
