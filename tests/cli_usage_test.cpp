@@ -64,7 +64,7 @@ const BadInput kBadInputs[] = {
     {{"z", "--digits", "-1"}, {"--digits", "\"-1\""}},
     {{"z", "--printer", "lp0"}, {"--printer", "\"lp0\"", "the page's option", "never prints"}},
     {{"z", "-m", "1-200000"}, {"--comparisons", "too long a range"}},
-    {{"z", "--method", "holm", "-m", "1000-2000"}, {"more than 1000000 cells"}},
+    {{"z", "--method", "holm", "-m", "1000-2000"}, {"more than 100000 cells"}},
 };
 
 class BadInputTest : public ::testing::TestWithParam<BadInput> {};

@@ -19,8 +19,9 @@ struct ListRule {
 // Every value in the order given; a bad item throws UsageError.
 std::vector<double> parse_number_list(std::string_view text, const ListRule& rule);
 
-// A list may not grow past this many values, nor a table past kMaxCells.
+// A list may not grow past this many values, nor a table past kMaxCells: the
+// text forms hold every row in memory before they write it.
 inline constexpr std::size_t kMaxListValues = 100000;
-inline constexpr std::size_t kMaxCells = 1000000;
+inline constexpr std::size_t kMaxCells = 100000;
 
 }  // namespace bonferroni::cli
