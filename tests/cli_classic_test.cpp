@@ -137,7 +137,7 @@ TEST(ClassicErrorTest, InputsThePageDoesNotTakeAreSaidSoInTheirCells) {
   EXPECT_EQ(run_cli({"f", "--df1", "0.9", "--df2", "3"}).status, 0);
 }
 
-// The classic search is off where the issue measured it; --compare shows it.
+// The classic z is off in its fourth decimal at rates of 1e-4 and below; --compare shows it.
 TEST(CompareTest, TheClassicZIsOffInTheFourthDecimalAtSmallRates) {
   const auto answer = run_cli({"z", "-a", "0.0001", "--compare", "--digits", "5", "-f", "csv"});
   ASSERT_EQ(answer.status, 0);
