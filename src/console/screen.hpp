@@ -39,7 +39,7 @@ class Console {
   // One byte at the cursor: printable codes go into the cell (after a pending
   // wrap); line feed and carriage return end the line; the bell rings.
   void write_char(std::uint8_t c);
-  // The bytes of `text`, each as write_char; the fast path of progress lines.
+  // The bytes of `text`, each as write_char.
   void write_text(std::string_view text);
   // Printable bytes that fit the rest of the row, straight into the cells:
   // write_text's common case.
