@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/message_text.hpp"
+#include "platform_interface/message_text.hpp"
 
 namespace bonferroni {
 namespace {

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "platform/fd_write.hpp"
-#include "platform/message_text.hpp"
+#include "platform_interface/message_text.hpp"
 
 extern char** environ;
 

@@ -1,4 +1,4 @@
-#include "platform/message_text.hpp"
+#include "platform_interface/message_text.hpp"
 
 namespace bonferroni {
 namespace {

@@ -1,5 +1,5 @@
-// Texts from outside the program (a spooler's complaint, a destination the
-// user typed) made safe for one line on standard error.
+// Texts from outside the program (a spooler's complaint, a destination or an
+// argument the user typed) made safe for one line on standard error.
 #pragma once
 
 #include <cstddef>
