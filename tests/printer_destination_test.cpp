@@ -1,6 +1,7 @@
 #include "platform/printer_destination.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -22,6 +23,7 @@ struct PrinterDestinationTest : ::testing::Test {
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     dir = pattern;
     std::ofstream(dir / "copies.prn") << "";
+    ASSERT_EQ(::mkfifo((dir / "queue").c_str(), 0600), 0);
   }
   void TearDown() override { fs::remove_all(dir); }
 };
@@ -72,6 +74,9 @@ TEST_F(PrinterDestinationTest, WhatIsNotAPrinterIsRefusedWithItsReason) {
       {"lp:two words", kNoQueue},
       {"file:", "file: names no file"},
       {"file:" + d, d + " is a folder"},
+      // Nobody may be reading these: the page would wait on them for ever.
+      {"file:" + d + "/queue", d + "/queue is not a regular file"},
+      {"file:/dev/null", "/dev/null is not a regular file"},
       {"file:" + d + "/missing/copies.prn", "the folder " + d + "/missing does not exist"},
       {d + "/copies.prn", d + "/copies.prn is not a device (file:" + d + "/copies.prn appends to a file)"},
       {d, d + " is not a device (file:" + d + " appends to a file)"},

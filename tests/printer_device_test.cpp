@@ -5,14 +5,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 #include <sstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "platform/signals.hpp"
+#include "support/child_process.hpp"
 
 namespace bonferroni {
 namespace {
@@ -386,6 +394,96 @@ TEST_F(PrinterDeviceTest, ANamedDeviceTakesEveryByteAtOnce) {
   PrinterDevice device(setup);
   ASSERT_EQ(send(device, "ab"), PrinterStatus::kOk);
   EXPECT_EQ(read_file(device_node), "ab");
+}
+
+// A device that never takes its bytes, or a FIFO nobody reads, must not hold
+// the page: each case runs in a child, so that a write that blocks shows as a
+// child that hung.
+struct StuckDeviceTest : PrinterDeviceTest {
+  fs::path fifo;
+  int reader = -1;  // held open, never read: the pipe fills and stays full
+  void SetUp() override {
+    PrinterDeviceTest::SetUp();
+    fifo = dir / "stuck";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  }
+  void TearDown() override {
+    if (reader >= 0) ::close(reader);
+    PrinterDeviceTest::TearDown();
+  }
+  void hold_reader() { reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); }
+  PrinterSetup stuck(PrinterDestination::Kind kind, std::chrono::milliseconds bound) const {
+    PrinterSetup setup = standard(missing_port().string());
+    setup.destination = {kind, fifo.string()};
+    setup.device_bound = bound;
+    return setup;
+  }
+  // Writes until a byte is refused; that byte's status.
+  static PrinterStatus fill(PrinterDevice& device, const KeepWaiting& keep_waiting = [] { return true; }) {
+    for (int i = 0; i < (1 << 22); ++i) {
+      const PrinterStatus status = device.write('x', keep_waiting);
+      if (status != PrinterStatus::kOk) return status;
+    }
+    return PrinterStatus::kOk;
+  }
+  static void expect_exit_zero(int status) {
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+};
+
+TEST_F(StuckDeviceTest, AFileThatIsNoRegularFileIsUnavailableWithoutWaitingForAReader) {
+  for (const bool read_somewhere : {false, true}) {
+    SCOPED_TRACE(read_somewhere ? "a reader" : "no reader");
+    if (read_somewhere) hold_reader();
+    expect_exit_zero(test_support::in_child([&] {
+      PrinterDevice device(stuck(PrinterDestination::Kind::kFile, std::chrono::milliseconds(100)));
+      return device.write('a') == PrinterStatus::kUnavailable ? 0 : 1;
+    }));
+  }
+}
+
+TEST_F(StuckDeviceTest, ADeviceThatTakesNoMoreIsNotReadyOnceTheBoundRunsOut) {
+  hold_reader();
+  expect_exit_zero(test_support::in_child([&] {
+    PrinterDevice device(stuck(PrinterDestination::Kind::kDevice, std::chrono::milliseconds(200)));
+    const auto started = std::chrono::steady_clock::now();
+    if (fill(device) != PrinterStatus::kNotReady) return 1;
+    // The wait was the bound's, not a write that gave up at once.
+    return std::chrono::steady_clock::now() - started >= std::chrono::milliseconds(200) ? 0 : 2;
+  }));
+}
+
+TEST_F(StuckDeviceTest, ASignalTheWatchActsOnEndsTheWaitAndTheBreakDoesNot) {
+  hold_reader();
+  expect_exit_zero(test_support::in_child([&] {
+    SignalHandlers handlers(CrashRestore{});
+    // A break noted before: the byte still waits its bound, and the break
+    // stays for the statement after it.
+    raise(SIGINT);
+    {
+      PrinterDevice device(stuck(PrinterDestination::Kind::kDevice, std::chrono::milliseconds(300)));
+      const auto started = std::chrono::steady_clock::now();
+      if (fill(device) != PrinterStatus::kNotReady) return 1;
+      if (std::chrono::steady_clock::now() - started < std::chrono::milliseconds(300)) return 2;
+      if (take_signal_events(kBreakEvent) != kBreakEvent) return 3;
+    }
+    // A request to end while the byte waits: the watch says no at once.
+    PrinterDevice device(stuck(PrinterDestination::Kind::kDevice, std::chrono::seconds(15)));
+    std::thread ender([] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      kill(getpid(), SIGTERM);
+    });
+    int asked = 0;
+    const auto started = std::chrono::steady_clock::now();
+    const PrinterStatus status = fill(device, [&] {
+      ++asked;
+      return !signal_event_noted(kTerminateEvent);
+    });
+    ender.join();
+    if (status != PrinterStatus::kNotReady || asked == 0) return 4;
+    return std::chrono::steady_clock::now() - started < std::chrono::seconds(10) ? 0 : 5;
+  }));
 }
 
 TEST(PrinterPortReport, TheStatusByteNamesTheCondition) {

@@ -1,6 +1,8 @@
 #include "platform/signals.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -169,6 +171,42 @@ TEST(SignalsTest, EverySignalThatEndsTheProcessGivesTheTerminalBackFirst) {
     EXPECT_EQ(std::memcmp(&after, &found, sizeof after), 0) << "the keyboard settings were not put back";
     EXPECT_TRUE(terminal.written().ends_with(kXtermCursorCodes.reset_text));
   }
+}
+
+TEST(SignalsTest, ASignalEndsTheProgramWhileAPrinterKeepsItsBytesWaiting) {
+  TestTerminal terminal;
+  if (!terminal.ready()) GTEST_SKIP() << "no pseudo-terminal";
+  char pattern[] = "/tmp/stuck-printer-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string fifo = std::string(pattern) + "/lp";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // Held open and never read: the printer takes bytes until the pipe is full.
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  termios found{};
+  ASSERT_EQ(tcgetattr(terminal.keyboard, &found), 0);
+  const int status = terminal.run_platform(
+      [](LinuxPlatform& platform) {
+        std::thread ender([] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(500));
+          kill(getpid(), SIGTERM);
+        });
+        ender.detach();
+        for (int i = 0; i < (1 << 22); ++i) {
+          if (platform.printer_write('x') != PrinterStatus::kOk) return 33;
+        }
+        return 34;
+      },
+      "xterm", PrinterDestination{PrinterDestination::Kind::kDevice, fifo});
+  close(reader);
+  unlink(fifo.c_str());
+  rmdir(pattern);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  termios after{};
+  ASSERT_EQ(tcgetattr(terminal.keyboard, &after), 0);
+  EXPECT_EQ(std::memcmp(&after, &found, sizeof after), 0) << "the keyboard settings were not put back";
+  EXPECT_TRUE(terminal.written().ends_with(kXtermCursorCodes.reset_text));
 }
 
 TEST(SignalsTest, OnceTheEndHasBegunAFloodOfBreaksCannotChangeItsStatus) {

@@ -258,7 +258,17 @@ void LinuxPlatform::speaker_on(double hertz) { tone_.on(hertz); }
 
 void LinuxPlatform::speaker_off() { tone_.off(); }
 
-PrinterStatus LinuxPlatform::printer_write(std::uint8_t byte) { return printer_.write(byte); }
+PrinterStatus LinuxPlatform::printer_write(std::uint8_t byte) {
+  // While a device keeps its byte waiting, stops and redraws are followed; a
+  // signal that ends the program gives the byte up and is acted on here.
+  const PrinterStatus status = printer_.write(byte, [this] {
+    if (signal_event_noted(kEndingEvents)) return false;
+    follow_signals(take_signal_events(kRedrawEvent | kStopEvent | kContinueEvent));
+    return true;
+  });
+  act_on_signals();
+  return status;
+}
 
 PrinterStatus LinuxPlatform::printer_close() {
   return printer_.close([this] { return spooler_may_go_on(); });

@@ -30,7 +30,10 @@ std::variant<PrinterDestination, std::string> read_file(std::string_view text) {
   const fs::path path = fs::absolute(fs::path(text), error);
   if (error) return std::string(text) + ": " + error.message();
   struct stat info {};
-  if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return path.string() + " is a folder";
+  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    // A FIFO or a device would hold the page until someone read it.
+    return path.string() + (S_ISDIR(info.st_mode) ? " is a folder" : " is not a regular file");
+  }
   const fs::path folder = path.parent_path();
   if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
     return "the folder " + folder.string() + " does not exist";

@@ -30,8 +30,8 @@ struct PrinterDestination {
 // DEST read, or the complaint about it. A device must be an absolute path and,
 // when it exists, a character device (a printer switched off may have no node
 // yet: printing then fails as a missing printer does). A file's folder must
-// exist and the file, when it exists, must not be a folder; a relative path is
-// taken from the current folder.
+// exist and the file, when it exists, must be a regular file; a relative path
+// is taken from the current folder.
 std::variant<PrinterDestination, std::string> read_printer_destination(std::string_view text);
 
 // The DEST of arguments that start the page: none, `--printer DEST` or

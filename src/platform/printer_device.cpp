@@ -6,14 +6,27 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <utility>
+
+#include "platform/signals.hpp"
 
 namespace bonferroni {
 namespace {
 
 constexpr const char* kSpoolerName = "lp";
+// A driver that cannot tell when it will take a byte (the parallel port's
+// answers every poll with "ready") is tried again after this rest.
+constexpr std::chrono::milliseconds kRetryRest{10};
+
+// What `left` of a wait is, for ppoll; never negative.
+timespec as_timespec(std::chrono::steady_clock::duration left) {
+  const auto nanoseconds = std::max<std::int64_t>(
+      0, std::chrono::duration_cast<std::chrono::nanoseconds>(left).count());
+  return timespec{static_cast<time_t>(nanoseconds / 1'000'000'000), static_cast<long>(nanoseconds % 1'000'000'000)};
+}
 
 }  // namespace
 
@@ -61,7 +74,7 @@ PrinterDevice::PrinterDevice(PrinterSetup setup) : setup_(std::move(setup)) {}
 
 PrinterDevice::~PrinterDevice() { close(); }
 
-PrinterStatus PrinterDevice::write(std::uint8_t byte) {
+PrinterStatus PrinterDevice::write(std::uint8_t byte, const KeepWaiting& keep_waiting) {
   if (channel_ == Channel::kClosed) {
     const PrinterStatus opened = open();
     if (opened != PrinterStatus::kOk) return opened;
@@ -70,7 +83,7 @@ PrinterStatus PrinterDevice::write(std::uint8_t byte) {
     job_.push_back(byte);
     return PrinterStatus::kOk;
   }
-  return write_to_port(byte);
+  return write_to_port(byte, keep_waiting);
 }
 
 PrinterStatus PrinterDevice::close(const KeepWaiting& keep_waiting) {
@@ -122,12 +135,23 @@ PrinterStatus PrinterDevice::open() {
   return PrinterStatus::kOk;
 }
 
-// The device or file, written byte by byte as the port is.
+// The device or file, written byte by byte as the port is. Neither the open
+// nor a write may block: a FIFO, a serial line without carrier or a printer
+// that never takes its bytes would hold the page, and the raw terminal, for
+// ever.
 PrinterStatus PrinterDevice::open_port(int extra_flags) {
-  const int fd = ::open(setup_.destination.name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | extra_flags, 0666);
+  const bool file = setup_.destination.kind == PrinterDestination::Kind::kFile;
+  const int fd =
+      ::open(setup_.destination.name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | extra_flags, 0666);
   if (fd < 0) {
-    if (setup_.destination.kind == PrinterDestination::Kind::kFile) return PrinterStatus::kUnavailable;
+    if (file) return PrinterStatus::kUnavailable;
     return status_from_open_error(errno).value_or(PrinterStatus::kUnavailable);
+  }
+  // A file: only a regular one, whatever took the checked path's place since.
+  struct stat info {};
+  if (file && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+    ::close(fd);
+    return PrinterStatus::kUnavailable;
   }
   port_fd_ = fd;
   channel_ = Channel::kPort;
@@ -142,14 +166,30 @@ PrinterStatus PrinterDevice::open_port(int extra_flags) {
   return PrinterStatus::kOk;
 }
 
-PrinterStatus PrinterDevice::write_to_port(std::uint8_t byte) {
+PrinterStatus PrinterDevice::write_to_port(std::uint8_t byte, const KeepWaiting& keep_waiting) {
+  const auto deadline = std::chrono::steady_clock::now() + setup_.device_bound;
+  bool polled = false;
   while (true) {
     const ssize_t written = ::write(port_fd_, &byte, 1);
     if (written == 1) return PrinterStatus::kOk;
-    if (written < 0 && errno == EINTR) continue;
-    int status_byte = 0;
-    if (::ioctl(port_fd_, LPGETSTATUS, &status_byte) != 0) return PrinterStatus::kUnavailable;
-    return status_from_port_report(status_byte);
+    const int error = written < 0 ? errno : 0;
+    if (error != EAGAIN && error != EINTR) {
+      int status_byte = 0;
+      if (::ioctl(port_fd_, LPGETSTATUS, &status_byte) != 0) return PrinterStatus::kUnavailable;
+      return status_from_port_report(status_byte);
+    }
+    const auto left = deadline - std::chrono::steady_clock::now();
+    if (left <= left.zero()) return PrinterStatus::kNotReady;
+    // Ready by the poll yet refusing again: the driver cannot tell, so rest.
+    const bool rest = polled && error == EAGAIN;
+    const timespec wait = as_timespec(rest ? std::min<std::chrono::steady_clock::duration>(left, kRetryRest) : left);
+    pollfd output{port_fd_, POLLOUT, 0};
+    // The break stays noted for the statement after the byte; every other
+    // signal is the platform's to act on now.
+    const int ready = poll_unless_signalled(rest ? nullptr : &output, rest ? 0 : 1, &wait,
+                                            kAllSignalEvents & ~kBreakEvent);
+    polled = ready > 0;
+    if (ready < 0 && !keep_waiting()) return PrinterStatus::kNotReady;
   }
 }
 

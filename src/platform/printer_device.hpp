@@ -18,6 +18,11 @@
 
 namespace bonferroni {
 
+// How long a device may refuse a byte before the printer counts as not ready
+// ("Device timeout"), as the old machine's printer port gave up on a printer
+// that did not take it.
+inline constexpr std::chrono::milliseconds kDeviceBound{10'000};
+
 // Where the device looks for its printer, and where a job not handed over is
 // kept. The defaults take the standard printer, the process's PATH and the
 // user's state folder.
@@ -26,6 +31,7 @@ struct PrinterSetup {
   std::string search_path = process_search_path();  // colon-separated directories searched for `lp`
   std::string state_folder = state_folder_from_environment();
   std::chrono::milliseconds spooler_bound = kSpoolerBound;
+  std::chrono::milliseconds device_bound = kDeviceBound;
 
   // The PATH of the process, or the usual system directories when it has none.
   static std::string process_search_path();
@@ -50,7 +56,11 @@ class PrinterDevice {
   PrinterDevice(const PrinterDevice&) = delete;
   PrinterDevice& operator=(const PrinterDevice&) = delete;
 
-  PrinterStatus write(std::uint8_t byte);
+  // A device or file is opened without blocking and written without blocking:
+  // a byte it does not take is waited for up to the bound, then the printer is
+  // not ready. `keep_waiting` is asked whenever a signal wakes that wait; when
+  // it says no, the byte is given up as not ready.
+  PrinterStatus write(std::uint8_t byte, const KeepWaiting& keep_waiting = [] { return true; });
   // Closes the channel, handing a spooled job over; kIoError when the spooler
   // could not be run or did not take the whole job (the job is then kept).
   PrinterStatus close(const KeepWaiting& keep_waiting = [] { return true; });
@@ -64,7 +74,7 @@ class PrinterDevice {
 
   PrinterStatus open();
   PrinterStatus open_port(int extra_flags);
-  PrinterStatus write_to_port(std::uint8_t byte);
+  PrinterStatus write_to_port(std::uint8_t byte, const KeepWaiting& keep_waiting);
   PrinterStatus hand_over_job(const KeepWaiting& keep_waiting);
 
   PrinterSetup setup_;

@@ -190,12 +190,12 @@ void SignalHandlers::uninstall() {
   has_found_stack_ = false;
 }
 
-int poll_unless_signalled(pollfd* fds, nfds_t count, const timespec* timeout) {
+int poll_unless_signalled(pollfd* fds, nfds_t count, const timespec* timeout, unsigned wake_events) {
   const sigset_t noted = noted_set();
   sigset_t open;
   sigprocmask(SIG_BLOCK, &noted, &open);
   int result;
-  if (signal_event_noted(kEventBits)) {
+  if (signal_event_noted(wake_events)) {
     errno = EINTR;
     result = -1;
   } else {

@@ -23,6 +23,7 @@ enum SignalEvent : unsigned {
   kHangupEvent = 1u << 5,     // SIGHUP
   kEndEvent = 1u << 6,        // any other signal whose default action ends the process
 };
+inline constexpr unsigned kAllSignalEvents = 0x7F;
 // Every event after which the program gives everything back and ends as the
 // signal would: `ending_signal` tells which signal that is.
 inline constexpr unsigned kEndingEvents = kTerminateEvent | kHangupEvent | kEndEvent;
@@ -70,9 +71,13 @@ class SignalHandlers {
   bool installed_ = false;
 };
 
-// ppoll that cannot miss a signal: with every noted event it returns -1 with
-// EINTR at once, and a signal arriving while it waits wakes it.
-int poll_unless_signalled(pollfd* fds, nfds_t count, const timespec* timeout);
+// ppoll that cannot miss a signal: with one of `wake_events` noted it returns
+// -1 with EINTR at once, and a signal arriving while it waits wakes it. A wait
+// that lets a noted event stand for later (the break, taken at the next
+// statement) leaves it out of `wake_events`, so that the event does not cut
+// every wait short.
+int poll_unless_signalled(pollfd* fds, nfds_t count, const timespec* timeout,
+                          unsigned wake_events = kAllSignalEvents);
 
 // Dies of `signal` with its default action; the terminal is given back first.
 [[noreturn]] void die_by_signal(int signal);

@@ -63,7 +63,8 @@ TestTerminal::~TestTerminal() {
   }
 }
 
-int TestTerminal::run_platform(const std::function<int(LinuxPlatform&)>& body, const char* term) {
+int TestTerminal::run_platform(const std::function<int(LinuxPlatform&)>& body, const char* term,
+                               const PrinterDestination& printer) {
   return in_child([&] {
     const rlimit no_core{0, 0};
     setrlimit(RLIMIT_CORE, &no_core);
@@ -73,7 +74,7 @@ int TestTerminal::run_platform(const std::function<int(LinuxPlatform&)>& body, c
       unsetenv("TERM");
     }
     if (dup2(keyboard, STDIN_FILENO) < 0 || dup2(keyboard, STDOUT_FILENO) < 0) return 30;
-    LinuxPlatform platform;
+    LinuxPlatform platform(printer);
     return body(platform);
   });
 }

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/printer_destination.hpp"
+
 namespace bonferroni {
 class LinuxPlatform;
 }
@@ -37,8 +39,10 @@ struct TestTerminal {
 
   // Runs `body` in a child with the keyboard end as standard input and output,
   // TERM as given (null: unset), no core dumps, once a LinuxPlatform has been
-  // built there; the child's exit code is what `body` returns.
-  int run_platform(const std::function<int(LinuxPlatform&)>& body, const char* term = "xterm");
+  // built there (printing to `printer`); the child's exit code is what `body`
+  // returns.
+  int run_platform(const std::function<int(LinuxPlatform&)>& body, const char* term = "xterm",
+                   const PrinterDestination& printer = {});
   void set_size(int rows, int columns) { set_terminal_size(keyboard, rows, columns); }
   // What has been written to the terminal so far.
   std::string written();
