@@ -87,6 +87,7 @@ TEST(SignalsTest, ACrashGivesTheTerminalBackAndDiesOfItsSignal) {
       TerminalMode mode(terminal.keyboard);
       SignalHandlers handlers(CrashRestore{mode.fd(), mode.active(), mode.found(), terminal.display[1],
                                            kLinuxConsoleCursorCodes.reset_text});
+      mode.take();
       return c.crash();
     });
     close(terminal.display[1]);

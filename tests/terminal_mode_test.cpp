@@ -71,6 +71,12 @@ TEST(TerminalModeTest, TakesTheTerminalAndGivesItBackAsFound) {
   {
     TerminalMode mode(pty.slave);
     ASSERT_TRUE(mode.active());
+    // Nothing changes until the platform takes the keys (its signal handlers
+    // stand by then).
+    termios found{};
+    ASSERT_EQ(tcgetattr(pty.slave, &found), 0);
+    EXPECT_EQ(std::memcmp(&found, &before, sizeof found), 0);
+    mode.take();
     termios during{};
     ASSERT_EQ(tcgetattr(pty.slave, &during), 0);
     EXPECT_EQ(during.c_lflag & (ECHO | ICANON), 0u);

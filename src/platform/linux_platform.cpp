@@ -57,7 +57,10 @@ LinuxPlatform::LinuxPlatform(PrinterDestination printer)
                             cursor_codes_.reset_text}),
       decoder_(stdin_console_),
       printer_(PrinterSetup{.destination = std::move(printer)}),
-      tone_(display_.fd) {}
+      tone_(display_.fd) {
+  // Raw keys only now that every signal gives them back.
+  keyboard_.take();
+}
 
 LinuxPlatform::~LinuxPlatform() { restore(); }
 

@@ -90,7 +90,7 @@ class LinuxPlatform final : public Platform {
   bool stdin_console_;
   bool stdout_console_;
   Display display_;
-  TerminalMode keyboard_;
+  TerminalMode keyboard_;  // raw only once signals_ stands (the constructor takes it)
   const CursorCodes& cursor_codes_;
   SignalHandlers signals_;
   KeyDecoder decoder_;

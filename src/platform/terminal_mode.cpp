@@ -39,7 +39,6 @@ TerminalMode::TerminalMode(int fd) : fd_(fd) {
   if (isatty(fd) && tcgetattr(fd, &found_) == 0) {
     active_ = true;
     break_as_signal_ = tcgetpgrp(fd) == getpgrp();
-    take();
   }
 }
 

@@ -19,7 +19,9 @@ termios raw_key_settings(const termios& found, bool break_as_signal = true);
 class TerminalMode {
  public:
   static constexpr unsigned char kCtrlC = 3;
-  // Takes the terminal on `fd` when it is one; otherwise does nothing.
+  // Reads the settings of the terminal on `fd` when it is one, changing
+  // nothing yet: `take` sets raw keys, once the signal handlers that put the
+  // settings back stand.
   explicit TerminalMode(int fd);
   ~TerminalMode() { give_back(); }
   TerminalMode(const TerminalMode&) = delete;
