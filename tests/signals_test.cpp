@@ -8,8 +8,12 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -208,6 +212,62 @@ TEST(SignalsTest, ASignalEndsTheProgramWhileAPrinterKeepsItsBytesWaiting) {
   ASSERT_EQ(tcgetattr(terminal.keyboard, &after), 0);
   EXPECT_EQ(std::memcmp(&after, &found, sizeof after), 0) << "the keyboard settings were not put back";
   EXPECT_TRUE(terminal.written().ends_with(kXtermCursorCodes.reset_text));
+}
+
+// The signal that starts the end still gives the spooler its chance (the job
+// may yet go, or say why not); a second one while it hangs ends the wait.
+TEST(SignalsTest, ASecondRequestToEndCutsTheWaitForAHangingSpoolerAndTheCopyIsKept) {
+  TestTerminal terminal;
+  if (!terminal.ready()) GTEST_SKIP() << "no pseudo-terminal";
+  char pattern[] = "/tmp/hanging-spooler-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string dir = pattern;
+  ASSERT_EQ(mkdir((dir + "/bin").c_str(), 0700), 0);
+  {
+    std::ofstream lp(dir + "/bin/lp");
+    lp << "#!/bin/sh\nexec /bin/sleep 1000\n";
+  }
+  ASSERT_EQ(chmod((dir + "/bin/lp").c_str(), 0700), 0);
+  // The platform's printer takes the spooler from PATH and keeps copies under
+  // XDG_STATE_HOME, as they are when it is built in the child.
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  const char* state = std::getenv("XDG_STATE_HOME");
+  const std::string found_state = state ? state : "";
+  setenv("PATH", (dir + "/bin").c_str(), 1);
+  setenv("XDG_STATE_HOME", (dir + "/state").c_str(), 1);
+  const auto started = std::chrono::steady_clock::now();
+  const int status = terminal.run_platform(
+      [&](LinuxPlatform& platform) {
+        const int notices = open((dir + "/notices").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (notices < 0 || dup2(notices, STDERR_FILENO) < 0) return 35;
+        if (platform.printer_write('x') != PrinterStatus::kOk) return 33;
+        std::thread again([] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(500));
+          kill(getpid(), SIGTERM);
+        });
+        again.detach();
+        raise(SIGTERM);
+        platform.break_pending();
+        return 34;
+      },
+      "xterm", PrinterDestination{PrinterDestination::Kind::kStandard, dir + "/no-lp0"});
+  const auto took = std::chrono::steady_clock::now() - started;
+  setenv("PATH", path.c_str(), 1);
+  if (state) {
+    setenv("XDG_STATE_HOME", found_state.c_str(), 1);
+  } else {
+    unsetenv("XDG_STATE_HOME");
+  }
+  std::ifstream notices(dir + "/notices");
+  const std::string told((std::istreambuf_iterator<char>(notices)), std::istreambuf_iterator<char>());
+  std::filesystem::remove_all(dir);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  // Far below the spooler's 10 s bound.
+  EXPECT_LT(took, std::chrono::seconds(5));
+  EXPECT_NE(told.find("the program was ended before lp had finished; its text is kept in " + dir + "/state/"),
+            std::string::npos)
+      << told;
 }
 
 TEST(SignalsTest, OnceTheEndHasBegunAFloodOfBreaksCannotChangeItsStatus) {
