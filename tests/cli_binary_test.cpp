@@ -26,14 +26,16 @@ std::string slurp(const std::string& path) {
   return text.str();
 }
 
-// `arguments` are shell words; standard input is empty.
-BinaryRun run_binary(const std::string& arguments) {
+// `arguments` are shell words; standard input is empty. `output`, when given,
+// is where standard output goes instead of the file `out` reads.
+BinaryRun run_binary(const std::string& arguments, const std::string& output = "") {
   // Named by the process, since ctest runs the tests of this file side by side.
   const std::string stem = ::testing::TempDir() + "cli_binary_" + std::to_string(getpid());
   const std::string out = stem + ".out";
   const std::string err = stem + ".err";
   const std::string command =
-      std::string(BONFERRONI_BINARY) + " " + arguments + " </dev/null >" + out + " 2>" + err;
+      std::string(BONFERRONI_BINARY) + " " + arguments + " </dev/null " + (output.empty() ? ">" + out : output) +
+      " 2>" + err;
   const int raw = std::system(command.c_str());
   BinaryRun run;
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -66,7 +68,7 @@ TEST(BinaryTest, AFailingClassicCellGivesStatusOneAndNoProgressBarOffATerminal) 
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "");
   EXPECT_NE(run.out.find("18.3071"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("Overflow in line 21"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("In line 21 EXP(X) would overflow because ABS(X) > 87.336"), std::string::npos) << run.out;
 }
 
 TEST(BinaryTest, HelpAndVersionAnswerWithStatusZero) {
@@ -77,6 +79,24 @@ TEST(BinaryTest, HelpAndVersionAnswerWithStatusZero) {
   const BinaryRun version = run_binary("--version");
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "bonferroni " BONFERRONI_VERSION "\n");
+}
+
+// An answer that cannot be written is not a success.
+TEST(BinaryTest, AFailedWriteOfTheAnswerIsAnErrorWithStatusOne) {
+  const struct {
+    std::string arguments, output, says;
+  } cases[] = {
+      {"z", ">/dev/full", "No space left on device"},
+      {"--help", ">/dev/full", "No space left on device"},
+      {"--version", ">/dev/full", "No space left on device"},
+      {"z", ">&-", "Bad file descriptor"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments + " " + c.output);
+    const BinaryRun run = run_binary(c.arguments, c.output);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "bonferroni: write error: " + c.says + "\n");
+  }
 }
 
 TEST(BinaryTest, ThePrinterOptionWithOtherArgumentsIsRefused) {

@@ -94,7 +94,8 @@ TEST_P(ClassicAsThePageTest, TheCommandLineShowsThePagesDigits) {
 INSTANTIATE_TEST_SUITE_P(EachStatistic, ClassicAsThePageTest, ::testing::ValuesIn(kSameRequests),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// F(5000, 5000) at .05 overflows the series exponential on the page.
+// F(5000, 5000) at .05 overflows the series exponential on the page; its cell
+// holds the message the page shows.
 TEST(ClassicErrorTest, TheExponentialsOverflowFillsItsCellAndTheOthersStillPrint) {
   ProgramRun run;
   run.platform.type("\r3\r5000\r5000\r.05\r1\r\r\r6\r");
@@ -105,8 +106,8 @@ TEST(ClassicErrorTest, TheExponentialsOverflowFillsItsCellAndTheOthersStillPrint
   const auto answer = run_cli({"f", "--df1", "4900", "--df2", "4900,5000", "--classic"});
   EXPECT_EQ(answer.status, 1);
   EXPECT_EQ(answer.err, "");
-  EXPECT_NE(answer.out.find(" 4900  5000  0.05  Overflow in line 21\n"), std::string::npos) << answer.out;
-  EXPECT_NE(answer.out.find(" 4900  4900  0.05               1.0481\n"), std::string::npos) << answer.out;
+  EXPECT_NE(answer.out.find(" 4900  5000  0.05  In line 21 EXP(X) would overflow because ABS(X) > 87.336\n"), std::string::npos) << answer.out;
+  EXPECT_NE(answer.out.find(" 4900  4900  0.05                                                    1.0481\n"), std::string::npos) << answer.out;
 }
 
 // The page holds the df of t, r and chi-squared in 16 bits: 32768 stops it

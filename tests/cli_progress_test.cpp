@@ -34,7 +34,22 @@ TEST(ProgressBarTest, ShowsOnlyAfterAboutASecondAndBlanksItsLineAtTheEnd) {
     bar.update(40);  // the last cell draws nothing: the bar goes next
     EXPECT_EQ(err.str(), "");
   }
-  EXPECT_EQ(err.str(), "\r" + std::string(ProgressBar::kWidth + 32, ' ') + "\r");
+  EXPECT_EQ(err.str(), "\r" + std::string(66, ' ') + "\r");  // as long as the last line
+}
+
+TEST(ProgressBarTest, TheBlankCoversTheLongestCount) {
+  std::ostringstream err;
+  FakeClock time;
+  std::string last_line;
+  {
+    ProgressBar bar(err, true, 100000, time.clock());
+    time.now += 2s;
+    bar.update(99999);
+    last_line = err.str();
+    err.str("");
+  }
+  EXPECT_EQ(last_line, "\rclassic values [#######################################.] 99999 of 100000");
+  EXPECT_EQ(err.str(), "\r" + std::string(last_line.size() - 1, ' ') + "\r");
 }
 
 TEST(ProgressBarTest, SaysNothingWhenNotEnabled) {

@@ -4,6 +4,9 @@
 // --version, which answer on standard output with status 0.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -39,7 +42,10 @@ const BadInput kBadInputs[] = {
     {{"z", "--alpha", ""}, {"--alpha", "\"\"", "not empty"}},
     {{"t", "--df", ""}, {"--df", "\"\"", "not empty"}},
     {{"z", "-m", "0"}, {"--comparisons", "\"0\"", "whole numbers from 1"}},
-    {{"z", "-m", "2.5"}, {"--comparisons", "\"2.5\"", "whole numbers from 1"}},
+    {{"z", "-m", "2.5"}, {"--comparisons", "\"2.5\"", "is not a whole number", "whole numbers from 1"}},
+    {{"z", "-m", "1.5,2"}, {"--comparisons", "\"1.5\" is not a whole number"}},
+    {{"z", "-a", "0x1p-3"}, {"--alpha", "\"0x1p-3\" is not a number"}},
+    {{"t", "--df", "30-inf"}, {"--df", "\"30-inf\" is a range with an infinite end"}},
     {{"z", "-m", "2-x"}, {"--comparisons", "\"2-x\"", "not a number"}},
     {{"t"}, {"--df", "missing", "numbers from 0.001"}},
     {{"t", "--df", "0"}, {"--df", "\"0\"", "numbers from 0.001"}},
@@ -65,6 +71,18 @@ const BadInput kBadInputs[] = {
     {{"z", "--printer", "lp0"}, {"--printer", "\"lp0\"", "the page's option", "never prints"}},
     {{"z", "-m", "1-200000"}, {"--comparisons", "too long a range"}},
     {{"z", "--method", "holm", "-m", "1000-2000"}, {"more than 100000 cells"}},
+    // What the user gave is quoted without the control bytes that would act on the terminal.
+    {{"z", "--alpha", "0.05\x1b[2J"}, {"--alpha", "\"0.05?[2J\" is not a number"}},
+    {{"z\a\x1b[31m"}, {"statistic", "\"z??[31m\""}},
+    {{"z", "--fo\x1bo"}, {"\"--fo?o\" is not an option"}},
+    {{"z", "--printer", "/x\x1b[2J"}, {"--printer", "\"/x?[2J\"", "the page's option"}},
+    {{"z", "--classic=\x1b"}, {"--classic"}},
+    {{"t", "--df", "3", "--tails", "\x07"}, {"--tails", "\"?\""}},
+    {{"f", "--df", "\x1b"}, {"--df", "\"?\" is not taken for f"}},
+    {{"z", "-m", "\x1b-2"}, {"--comparisons", "\"?-2\""}},
+    // After "--" every argument is an operand.
+    {{"z", "--", "-m"}, {"\"-m\" is one argument too many"}},
+    {{"--", "z", "x"}, {"\"x\" is one argument too many"}},
 };
 
 class BadInputTest : public ::testing::TestWithParam<BadInput> {};
@@ -76,6 +94,9 @@ TEST_P(BadInputTest, OneLineOnStandardErrorStatusTwoNothingOnStandardOutput) {
   ASSERT_TRUE(answer.err.starts_with("bonferroni: ")) << answer.err;
   EXPECT_TRUE(answer.err.ends_with(" (see bonferroni --help)\n")) << answer.err;
   EXPECT_EQ(answer.err.find('\n'), answer.err.size() - 1) << answer.err;
+  for (const char c : answer.err.substr(0, answer.err.size() - 1)) {
+    EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) << "control byte in " << answer.err;
+  }
   for (const std::string& part : GetParam().says) {
     EXPECT_NE(answer.err.find(part), std::string::npos) << "no \"" << part << "\" in " << answer.err;
   }
@@ -90,6 +111,8 @@ TEST(UsageTest, GnuFormsOfTheOptionsAllGiveTheSameAnswer) {
            {"T", "-d", "10", "-m", "5", "-a", "0.01"},
            {"-d10", "-m5", "-a0.01", "t"},
            {"t", "--alpha", "0.05", "--alpha", "0.01", "-d", "10", "-m", "5"},  // the last one counts
+           {"-d", "10", "-m", "5", "-a", "0.01", "--", "t"},                   // options end at "--"
+           {"t", "-d", "10", "-m", "5", "-a", "0.01", "--"},
        }) {
     const auto answer = run_cli(args);
     EXPECT_EQ(answer.status, 0) << answer.err;
@@ -113,6 +136,21 @@ TEST(UsageTest, HelpAndVersionAnswerOnStandardOutput) {
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "bonferroni " BONFERRONI_VERSION "\n");
   EXPECT_EQ(run_cli({"-V"}).out, version.out);
+}
+
+// A stream that takes nothing, as standard output on a full disk.
+struct RefusingBuffer : std::streambuf {
+  int overflow(int) override { return traits_type::eof(); }
+};
+
+TEST(UsageTest, AnAnswerTheOutputDoesNotTakeIsAWriteErrorWithStatusOne) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{"z"}, {"--help"}}) {
+    RefusingBuffer refusing;
+    std::ostream out(&refusing);
+    std::ostringstream err;
+    EXPECT_EQ(cli::run_command_line(args, {out, err, false}), 1) << args[0];
+    EXPECT_TRUE(err.str().starts_with("bonferroni: write error: ")) << err.str();
+  }
 }
 
 TEST(PageArgumentsTest, OnlyNoArgumentsOrThePrinterAloneStartThePage) {

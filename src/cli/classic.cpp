@@ -1,11 +1,11 @@
 #include "cli/classic.hpp"
 
-#include <cstdint>
 #include <string_view>
 
 #include "console/errors.hpp"
 #include "console/runtime.hpp"
 #include "flow/locations.hpp"
+#include "flow/overflow_trap.hpp"
 #include "flow/rounding.hpp"
 #include "platform_interface/quiet_platform.hpp"
 
@@ -16,10 +16,11 @@ namespace {
 constexpr std::string_view kOneDfRefused = "the page takes df above 0.5";
 constexpr std::string_view kTwoDfRefused = "the page takes df of 1 or more";
 
-// Thrown by the trap's handler in place of the failing step.
+// Thrown by the trap's handler in place of the failing step, with the text the
+// page shows first for the error: the overflow trap's message for the series
+// exponential, else the stop report's words up to the module.
 struct ClassicFailure {
-  std::int16_t number;
-  std::uint32_t location;
+  std::string text;
 };
 
 }  // namespace
@@ -28,7 +29,11 @@ ClassicOutcome classic_value(const Statistic& statistic, const CellDf& df, doubl
   // A context of its own for every cell, so nothing of one search reaches the next.
   QuietPlatform platform;
   Runtime rt(platform);
-  trap_on(rt, [&rt] { throw ClassicFailure{rt.errors.error_number, rt.errors.error_location}; });
+  trap_on(rt, [&rt] {
+    const ErrorState& errors = rt.errors;
+    throw ClassicFailure{is_exp_overflow(errors) ? exp_overflow_text()
+                                                 : stop_text(errors.error_number, errors.error_location)};
+  });
   try {
     // The page's order: the df dialog, then the count of comparisons, then the search.
     switch (statistic.df_kind) {
@@ -46,8 +51,7 @@ ClassicOutcome classic_value(const Statistic& statistic, const CellDf& df, doubl
     round_to_long(rt, comparisons);
     return {statistic.classic(rt, df, p), ""};
   } catch (const ClassicFailure& failure) {
-    return {std::nullopt, std::string(error_message(failure.number)) + " in line " +
-                              std::to_string(failure.location)};
+    return {std::nullopt, failure.text};
   }
 }
 

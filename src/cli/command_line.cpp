@@ -1,6 +1,8 @@
 #include "cli/command_line.hpp"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "cli/forms.hpp"
 #include "cli/progress_bar.hpp"
@@ -9,6 +11,21 @@
 #include "cli/usage_error.hpp"
 
 namespace bonferroni::cli {
+namespace {
+
+// The answer on standard output. A write that fails (a full disk, a closed
+// descriptor) leaves no answer, and says so.
+int write_answer(const Streams& streams, const std::string& text, int status) {
+  errno = 0;
+  streams.out << text << std::flush;
+  if (streams.out) return status;
+  const int error = errno;
+  streams.err << "bonferroni: write error: "
+              << (error != 0 ? std::strerror(error) : "standard output took not all of the answer") << "\n";
+  return kWriteFailedStatus;
+}
+
+}  // namespace
 
 int run_command_line(const std::vector<std::string>& args, Streams streams) {
   Parsed parsed;
@@ -18,10 +35,7 @@ int run_command_line(const std::vector<std::string>& args, Streams streams) {
     streams.err << "bonferroni: " << error.what() << " (see bonferroni --help)\n";
     return kUsageStatus;
   }
-  if (!parsed.request) {
-    streams.out << parsed.answer;
-    return kAnsweredStatus;
-  }
+  if (!parsed.request) return write_answer(streams, parsed.answer, kAnsweredStatus);
   const Request& request = *parsed.request;
   std::vector<Cell> cells = table_cells(request);
   {
@@ -29,10 +43,9 @@ int run_command_line(const std::vector<std::string>& args, Streams streams) {
                     [] { return std::chrono::steady_clock::now(); });
     fill_values(request, cells, [&bar](std::size_t done) { bar.update(done); });
   }
-  streams.out << answer_text(request, cells) << std::flush;
   const bool failed =
       std::any_of(cells.begin(), cells.end(), [](const Cell& cell) { return !cell.classic_error.empty(); });
-  return failed ? kValueFailedStatus : kAnsweredStatus;
+  return write_answer(streams, answer_text(request, cells), failed ? kValueFailedStatus : kAnsweredStatus);
 }
 
 }  // namespace bonferroni::cli

@@ -11,6 +11,8 @@ namespace bonferroni::cli {
 inline constexpr int kAnsweredStatus = 0;
 // A value could not be given: a classic cell shows its error.
 inline constexpr int kValueFailedStatus = 1;
+// The answer could not be written to standard output.
+inline constexpr int kWriteFailedStatus = 1;
 
 struct Streams {
   std::ostream& out;

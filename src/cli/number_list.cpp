@@ -12,7 +12,7 @@ namespace bonferroni::cli {
 namespace {
 
 [[noreturn]] void refuse(const ListRule& rule, std::string_view item, std::string_view why) {
-  throw UsageError(std::string(rule.option) + ": \"" + std::string(item) + "\" " +
+  throw UsageError(std::string(rule.option) + ": " + quoted_given(item) + " " +
                    std::string(why) + "; accepted: " + std::string(rule.accepted));
 }
 
@@ -39,11 +39,13 @@ double parse_number(std::string_view text, std::string_view item, const ListRule
   return value;
 }
 
-// The dash of a range: one after the first character that does not belong to
-// an exponent ("1e-5" is a number).
+// The dash of a range: the first one after a digit or a point, so that the
+// sign of an exponent ("1e-5") or a dash inside what is no number at all
+// ("0x1p-3") is not taken for one.
 std::size_t range_dash(std::string_view item) {
   for (std::size_t i = 1; i < item.size(); ++i) {
-    if (item[i] == '-' && item[i - 1] != 'e' && item[i - 1] != 'E') return i;
+    const char before = item[i - 1];
+    if (item[i] == '-' && (std::isdigit(static_cast<unsigned char>(before)) || before == '.')) return i;
   }
   return std::string_view::npos;
 }
@@ -53,6 +55,7 @@ void append_range(std::vector<double>& values, std::string_view item, std::size_
   if (!rule.ranges) refuse(rule, item, "is a range, which is not taken here");
   const double low = parse_number(item.substr(0, dash), item, rule);
   const double high = parse_number(item.substr(dash + 1), item, rule);
+  if (std::isinf(high)) refuse(rule, item, "is a range with an infinite end");
   if (low != std::floor(low) || high != std::floor(high)) {
     refuse(rule, item, "is a range without whole-number ends");
   }
@@ -78,6 +81,7 @@ std::vector<double> parse_number_list(std::string_view text, const ListRule& rul
       append_range(values, item, dash, rule);
     } else {
       const double value = parse_number(item, item, rule);
+      if (rule.whole && value != std::floor(value)) refuse(rule, item, "is not a whole number");
       if (!rule.valid(value)) refuse(rule, item, "is out of range");
       values.push_back(value);
     }

@@ -14,6 +14,7 @@ struct ListRule {
   bool (*valid)(double);      // the test of each value
   bool ranges = true;         // whether "a-b" is taken
   bool infinity = false;      // whether "inf" is taken
+  bool whole = false;         // whether only whole numbers are taken
 };
 
 // Every value in the order given; a bad item throws UsageError.

@@ -1,5 +1,5 @@
 // The options through CLI11, which takes care of the GNU forms (--opt=value,
-// --opt value, short options, "--"); every value arrives as text and is checked
+// --opt value, short options, "--" before operands); every value arrives as text and is checked
 // here, so each refusal can say what was given and what is accepted.
 #include <CLI/CLI.hpp>
 
@@ -28,8 +28,8 @@ constexpr std::string_view kExamples = R"(Examples:
   bonferroni z --comparisons 5 --method holm --format json
 
 With no arguments, or with only --printer DEST, bonferroni starts its page.
-Exit status: 0 answered; 1 a classic value failed (its cell shows the error);
-2 the command line was not understood.)";
+Exit status: 0 answered; 1 a classic value failed (its cell shows the error)
+or the answer could not be written; 2 the command line was not understood.)";
 
 // The texts as the options took them; empty when not given.
 struct OptionTexts {
@@ -46,11 +46,11 @@ constexpr double kMinAlpha = 1e-100;
 constexpr double kMinDf = 1e-3;
 constexpr double kMaxDf = 1e10;
 bool rate_valid(double value) { return value >= kMinAlpha && value < 1; }
-bool count_valid(double value) { return value >= 1 && value == std::floor(value) && value <= 9e15; }
+bool count_valid(double value) { return value >= 1 && value <= 9e15; }
 bool df_valid(double value) { return value >= kMinDf && (value <= kMaxDf || std::isinf(value)); }
 
 [[noreturn]] void refuse(std::string_view option, std::string_view given, std::string_view accepted) {
-  throw UsageError(std::string(option) + ": \"" + std::string(given) + "\" is not taken; accepted: " +
+  throw UsageError(std::string(option) + ": " + quoted_given(given) + " is not taken; accepted: " +
                    std::string(accepted));
 }
 
@@ -104,7 +104,7 @@ int digits_of(const std::string& text) {
 int tails_of(const std::string& text, const Statistic& statistic, Source source) {
   if (text.empty()) return statistic.two_tailed ? 2 : 1;
   if (!statistic.two_tailed) {
-    throw UsageError("--tails: \"" + text + "\" is not taken for " + std::string(statistic.name) +
+    throw UsageError("--tails: " + quoted_given(text) + " is not taken for " + std::string(statistic.name) +
                      ", whose critical value is always of the upper tail; accepted: no --tails");
   }
   if (text != "1" && text != "2") refuse("--tails", text, "1 or 2");
@@ -131,7 +131,7 @@ void read_df(Request& request, const OptionTexts& texts) {
   const ListRule df2_rule{"--df2", kDfOrInf, df_valid, true, statistic.infinite_df};
   auto refuse_given = [&](std::string_view option, const std::string& given, std::string_view instead) {
     if (!given.empty()) {
-      throw UsageError(std::string(option) + ": \"" + given + "\" is not taken for " + name + "; accepted: " +
+      throw UsageError(std::string(option) + ": " + quoted_given(given) + " is not taken for " + name + "; accepted: " +
                        std::string(instead));
     }
   };
@@ -172,8 +172,8 @@ std::size_t cell_count(const Request& request) {
 
 Request request_of(const OptionTexts& texts) {
   if (!texts.printer.empty()) {
-    throw UsageError("--printer: \"" + texts.printer +
-                     "\" is not taken with other arguments; it is the page's option (bonferroni --printer DEST "
+    throw UsageError("--printer: " + quoted_given(texts.printer) +
+                     " is not taken with other arguments; it is the page's option (bonferroni --printer DEST "
                      "starts the page), the command line never prints");
   }
   Request request;
@@ -186,7 +186,7 @@ Request request_of(const OptionTexts& texts) {
   const ListRule alpha_rule{"--alpha", "rates from 1e-100 up to but not including 1, lists such as 0.05,0.01", rate_valid,
                             false, false};
   const ListRule count_rule{"--comparisons", "whole numbers from 1, lists and ranges such as 2-10,15,20",
-                            count_valid, true, false};
+                            count_valid, true, false, true};
   request.alphas = list_of(texts.alpha, alpha_rule, {0.05});
   request.comparisons = list_of(texts.comparisons, count_rule, {1});
   read_df(request, texts);
@@ -206,7 +206,8 @@ std::string parse_error_text(const CLI::ParseError& error) {
     return option + ": no value given; accepted: a value after it, as " + option + " VALUE or " + option +
            "=VALUE";
   }
-  return text;
+  // Its words may hold what the user gave.
+  return one_line_text(text);
 }
 
 }  // namespace
@@ -252,14 +253,19 @@ Parsed parse_command_line(const std::vector<std::string>& args) {
       throw UsageError(option_given->get_name() + ": \"\" is not taken; accepted: a value that is not empty");
     }
   }
-  const std::vector<std::string> extras = app.remaining();
+  // CLI11 keeps the "--" that ends the options among the extras, and the
+  // arguments after it, operands all, behind it.
+  std::vector<std::string> extras = app.remaining();
+  const auto end_of_options = std::find(extras.begin(), extras.end(), "--");
+  const bool first_is_operand = end_of_options == extras.begin();
+  if (end_of_options != extras.end()) extras.erase(end_of_options);
   if (!extras.empty()) {
     const std::string& first = extras.front();
-    if (first.starts_with("-")) {
-      throw UsageError("\"" + first + "\" is not an option; accepted: --alpha, --comparisons, --df, --df1, --df2, "
+    if (first.starts_with("-") && !first_is_operand) {
+      throw UsageError(quoted_given(first) + " is not an option; accepted: --alpha, --comparisons, --df, --df1, --df2, "
                        "--tails, --method, --classic, --compare, --format, --digits, --help, --version");
     }
-    throw UsageError("\"" + first + "\" is one argument too many; accepted: one statistic and options");
+    throw UsageError(quoted_given(first) + " is one argument too many; accepted: one statistic and options");
   }
   return {request_of(texts), ""};
 }

@@ -9,15 +9,17 @@ ProgressBar::ProgressBar(std::ostream& err, bool enabled, std::size_t total, Clo
 
 ProgressBar::~ProgressBar() {
   // The bar's line is blanked, so the answer's own lines start clean.
-  if (shown_) err_ << '\r' << std::string(kWidth + 32, ' ') << '\r' << std::flush;
+  if (shown_length_ > 0) err_ << '\r' << std::string(shown_length_, ' ') << '\r' << std::flush;
 }
 
 void ProgressBar::update(std::size_t done) {
   if (!enabled_ || done >= total_ || clock_() - start_ < kDelay) return;
   const auto filled = static_cast<std::size_t>(kWidth * done / total_);
-  err_ << "\rclassic values [" << std::string(filled, '#') << std::string(kWidth - filled, '.') << "] "
-       << done << " of " << total_ << std::flush;
-  shown_ = true;
+  const std::string line = "classic values [" + std::string(filled, '#') + std::string(kWidth - filled, '.') +
+                           "] " + std::to_string(done) + " of " + std::to_string(total_);
+  err_ << '\r' << line << std::flush;
+  // The line only grows, as the count of done cells does.
+  shown_length_ = line.size();
 }
 
 }  // namespace bonferroni::cli

@@ -29,7 +29,7 @@ class ProgressBar {
   std::size_t total_;
   Clock clock_;
   std::chrono::steady_clock::time_point start_;
-  bool shown_ = false;
+  std::size_t shown_length_ = 0;  // of the line last written; 0 while none is
 };
 
 }  // namespace bonferroni::cli

@@ -5,6 +5,9 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
+
+#include "platform_interface/message_text.hpp"
 
 namespace bonferroni::cli {
 
@@ -13,5 +16,9 @@ inline constexpr int kUsageStatus = 2;
 struct UsageError : std::runtime_error {
   explicit UsageError(const std::string& message) : std::runtime_error(message) {}
 };
+
+// What the user gave, in quotes, as the message shows it: on one line, without
+// a control byte that could act on the terminal, and cut when long.
+inline std::string quoted_given(std::string_view given) { return "\"" + one_line_text(given, 100) + "\""; }
 
 }  // namespace bonferroni::cli

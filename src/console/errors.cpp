@@ -97,9 +97,7 @@ int exit_status(std::int16_t error_number) {
   rt.errors.trap = TrapState::kTrapOff;
   rt.errors.error_number = number;
   plain_end_line(rt);
-  std::string line(error_message(number));
-  line += " in line ";
-  line += std::to_string(location);
+  std::string line = stop_text(number, location);
   line += " of module ";
   line += kModuleName;
   line += " at address ";
@@ -145,6 +143,10 @@ std::string_view error_message(std::int16_t number) {
     if (m.number == number) return m.text;
   }
   return "Unprintable error";
+}
+
+std::string stop_text(std::int16_t number, std::uint32_t location) {
+  return std::string(error_message(number)) + " in line " + std::to_string(location);
 }
 
 std::string code_address_text(std::uint16_t place) {

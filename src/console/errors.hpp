@@ -79,6 +79,9 @@ void trap_off(Runtime& rt);
 // The break key: "*Break*" at the cursor, then the end with the key pause.
 [[noreturn]] void stop_for_break(Runtime& rt);
 
+// The stop report's words before the module: "Overflow in line 430".
+std::string stop_text(std::int16_t number, std::uint32_t location);
+
 // The code address that the stop report shows for a failing step.
 std::string code_address_text(std::uint16_t place);
 

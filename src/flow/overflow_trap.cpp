@@ -19,10 +19,20 @@ constexpr std::string_view kResumePrompt = "Press <ENTER> to resume.";
 
 }  // namespace
 
+bool is_exp_overflow(const ErrorState& errors) {
+  return errors.error_number == kOverflowError && errors.error_location == kExpSeriesLocation;
+}
+
+// The page prints the line number as a number item, with a blank on each side.
+std::string exp_overflow_text() {
+  return std::string(kOverflowMessageStart) + " " + std::to_string(kExpSeriesLocation) + " " +
+         std::string(kOverflowMessageEnd);
+}
+
 void handle_run_time_error(Runtime& rt, WorkingValues& values) {
   begin_step(rt, kErrorHandlerLocation);
   beep(rt);
-  if (rt.errors.error_number == kOverflowError && rt.errors.error_location == kExpSeriesLocation) {
+  if (is_exp_overflow(rt.errors)) {
     resume_at(rt, [&rt, &values] { report_exp_overflow(rt, values); });
   }
   // Raises the pending error again with the trap off: the stop report.
