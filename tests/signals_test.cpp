@@ -270,6 +270,42 @@ TEST(SignalsTest, ASecondRequestToEndCutsTheWaitForAHangingSpoolerAndTheCopyIsKe
       << told;
 }
 
+TEST(SignalsTest, AStopFromOutsideStopsAsSigtstpWithTheTerminalGivenBack) {
+  TestTerminal terminal;
+  if (!terminal.ready()) GTEST_SKIP() << "no pseudo-terminal";
+  termios found{};
+  ASSERT_EQ(tcgetattr(terminal.keyboard, &found), 0);
+  int stopped_by = 0;
+  bool given_back = false;
+  const int status = test_support::in_child(
+      [&] {
+        // A group of its own whose parent is in the session: not orphaned,
+        // so the kernel does not drop a stop from the terminal.
+        setpgid(0, 0);
+        if (dup2(terminal.keyboard, STDIN_FILENO) < 0 || dup2(terminal.keyboard, STDOUT_FILENO) < 0) return 30;
+        setenv("TERM", "xterm", 1);
+        LinuxPlatform platform;
+        raise(SIGTSTP);
+        platform.break_pending();  // stops here, and goes on once continued
+        termios again{};
+        tcgetattr(STDIN_FILENO, &again);
+        return (again.c_lflag & ECHO) == 0 ? 0 : 31;  // the keys taken again
+      },
+      [&](pid_t child) {
+        siginfo_t info{};
+        if (waitid(P_PID, static_cast<id_t>(child), &info, WSTOPPED | WEXITED | WNOWAIT) != 0) return;
+        if (info.si_code != CLD_STOPPED) return;
+        stopped_by = info.si_status;
+        termios during{};
+        given_back = tcgetattr(terminal.keyboard, &during) == 0 && std::memcmp(&during, &found, sizeof during) == 0;
+        kill(child, SIGCONT);
+      });
+  EXPECT_EQ(stopped_by, SIGTSTP);
+  EXPECT_TRUE(given_back) << "the keyboard was raw while the program was stopped";
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST(SignalsTest, OnceTheEndHasBegunAFloodOfBreaksCannotChangeItsStatus) {
   TestTerminal terminal;
   if (!terminal.ready()) GTEST_SKIP() << "no pseudo-terminal";

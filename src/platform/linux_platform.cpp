@@ -126,7 +126,7 @@ void LinuxPlatform::stop_process() {
   tone_.off();
   give_back_display();
   keyboard_.give_back();
-  raise(SIGSTOP);
+  stop_by_signal();
   // Running again: the continue that woke us is acted on here.
   take_signal_events(kContinueEvent);
 }
@@ -283,7 +283,7 @@ bool LinuxPlatform::spooler_may_go_on() {
     follow_signals(take_signal_events(kRedrawEvent | kStopEvent | kContinueEvent));
   } else if (take_signal_events(kStopEvent) != 0) {
     // The terminal is given back already: nothing to do but stop.
-    raise(SIGSTOP);
+    stop_by_signal();
   }
   return true;
 }

@@ -207,6 +207,27 @@ int poll_unless_signalled(pollfd* fds, nfds_t count, const timespec* timeout, un
   return result;
 }
 
+void stop_by_signal() {
+  struct sigaction by_default{};
+  by_default.sa_handler = SIG_DFL;
+  sigemptyset(&by_default.sa_mask);
+  struct sigaction ours{};
+  sigaction(SIGTSTP, &by_default, &ours);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigset_t found;
+  sigprocmask(SIG_UNBLOCK, &stop, &found);
+  signal_events.fetch_and(~static_cast<unsigned>(kContinueEvent), std::memory_order_relaxed);
+  raise(SIGTSTP);  // stopped here until SIGCONT, whose handler notes it
+  // In an orphaned process group (no shell with job control above it, as
+  // under a launcher or a plain `sh -c`) the kernel drops a stop from the
+  // terminal; the stop was asked for all the same.
+  if (!signal_event_noted(kContinueEvent)) raise(SIGSTOP);
+  sigprocmask(SIG_SETMASK, &found, nullptr);
+  sigaction(SIGTSTP, &ours, nullptr);
+}
+
 void die_by_signal(int signal) {
   struct sigaction action{};
   action.sa_handler = SIG_DFL;

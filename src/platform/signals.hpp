@@ -82,4 +82,11 @@ int poll_unless_signalled(pollfd* fds, nfds_t count, const timespec* timeout,
 // Dies of `signal` with its default action; the terminal is given back first.
 [[noreturn]] void die_by_signal(int signal);
 
+// Stops the process as the stop key or SIGTSTP asked, with SIGTSTP's own
+// default action (the shell reports it as a stop from the terminal, not as
+// SIGSTOP's "Stopped (signal)"), and returns once it is continued; in an
+// orphaned process group, where the kernel drops that stop, by SIGSTOP. The
+// caller gives the terminal back first.
+void stop_by_signal();
+
 }  // namespace bonferroni
