@@ -2,10 +2,15 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
+
+#include "support/child_process.hpp"
 
 namespace bonferroni {
 namespace {
@@ -90,6 +95,46 @@ TEST(TerminalModeTest, TakesTheTerminalAndGivesItBackAsFound) {
   termios after{};
   ASSERT_EQ(tcgetattr(pty.slave, &after), 0);
   EXPECT_EQ(std::memcmp(&after, &before, sizeof after), 0);
+}
+
+// Started in the background (`bonferroni &`), brought forward later (`fg`):
+// from then on Ctrl+C is the terminal's signal again.
+TEST(TerminalModeTest, WhetherCtrlCIsASignalIsAskedAgainAtEachTake) {
+  Pty pty;
+  if (pty.slave < 0) GTEST_SKIP() << "no pseudo-terminal";
+  const int status = test_support::in_child([&] {
+    // The pty as the controlling terminal of a session of our own, with
+    // another group in its foreground; SIGTTOU ignored, so that settings may
+    // be changed from the background.
+    signal(SIGTTOU, SIG_IGN);
+    if (setsid() < 0 || ioctl(pty.slave, TIOCSCTTY, 0) != 0) return 20;
+    const pid_t other = fork();
+    if (other == 0) {
+      setpgid(0, 0);
+      pause();
+      _exit(0);
+    }
+    setpgid(other, other);
+    if (tcsetpgrp(pty.slave, other) != 0) return 21;
+    int result = 0;
+    {
+      TerminalMode mode(pty.slave);
+      mode.take();
+      termios taken{};
+      tcgetattr(pty.slave, &taken);
+      if (mode.break_as_signal() || (taken.c_lflag & ISIG) != 0) result = 22;
+      // Brought forward.
+      if (tcsetpgrp(pty.slave, getpgrp()) != 0) result = 23;
+      mode.take();
+      tcgetattr(pty.slave, &taken);
+      if (result == 0 && (!mode.break_as_signal() || (taken.c_lflag & ISIG) == 0)) result = 24;
+    }
+    kill(other, SIGKILL);
+    waitpid(other, nullptr, 0);
+    return result;
+  });
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "22: a signal in the background; 24: still no signal in the foreground";
 }
 
 TEST(TerminalModeTest, NoTerminalIsLeftAlone) {

@@ -36,14 +36,14 @@ termios raw_key_settings(const termios& found, bool break_as_signal) {
 }
 
 TerminalMode::TerminalMode(int fd) : fd_(fd) {
-  if (isatty(fd) && tcgetattr(fd, &found_) == 0) {
-    active_ = true;
-    break_as_signal_ = tcgetpgrp(fd) == getpgrp();
-  }
+  if (isatty(fd) && tcgetattr(fd, &found_) == 0) active_ = true;
 }
 
 void TerminalMode::take() {
   if (!active_) return;
+  // Asked anew each time: a program started in the background and brought
+  // forward later is in the foreground from then on.
+  break_as_signal_ = tcgetpgrp(fd_) == getpgrp();
   set_settings(fd_, raw_key_settings(found_, break_as_signal_));
   taken_ = true;
 }

@@ -32,7 +32,8 @@ class TerminalMode {
   // Whether Ctrl+C on this terminal raises SIGINT for this program: only when
   // the terminal is its controlling terminal and the program is in the
   // foreground there (not so under setsid, where the kernel would signal
-  // another session). Otherwise Ctrl+C is read as `break_byte`.
+  // another session). Otherwise Ctrl+C is read as `break_byte`. Decided at
+  // each `take`.
   bool break_as_signal() const { return break_as_signal_; }
   unsigned char break_byte() const {
     return found_.c_cc[VINTR] != _POSIX_VDISABLE ? found_.c_cc[VINTR] : kCtrlC;
