@@ -8,6 +8,7 @@
 #include <exception>
 #include <iostream>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -28,9 +29,9 @@ namespace {
 // is touched.
 constexpr int kUsageStatus = 2;
 
-int run_page(const std::vector<std::string>& args) {
+int run_page(const std::optional<std::string>& printer_option) {
   using namespace bonferroni;
-  auto printer = choose_printer(printer_option(args), std::getenv(kPrinterVariable));
+  auto printer = choose_printer(printer_option, std::getenv(kPrinterVariable));
   if (const auto* complaint = std::get_if<std::string>(&printer)) {
     write_all(STDERR_FILENO, *complaint + "\n");
     return kUsageStatus;
@@ -60,7 +61,7 @@ int run_page(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (bonferroni::cli::arguments_start_page(args)) return run_page(args);
+  if (const auto page = bonferroni::cli::page_arguments(args)) return run_page(page->printer);
   try {
     return bonferroni::cli::run_command_line(args, {std::cout, std::cerr, isatty(STDERR_FILENO) == 1});
   } catch (const std::exception& failure) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/page_arguments.hpp"
+#include "platform_interface/message_text.hpp"
 #include "support/cli_run.hpp"
 
 namespace bonferroni {
@@ -24,7 +25,8 @@ struct BadInput {
 };
 
 void PrintTo(const BadInput& c, std::ostream* out) {
-  for (const std::string& arg : c.args) *out << arg << ' ';
+  // Without the control bytes some cases hold, which would act on the terminal.
+  for (const std::string& arg : c.args) *out << one_line_text(arg) << ' ';
 }
 
 const BadInput kBadInputs[] = {
@@ -153,16 +155,35 @@ TEST(UsageTest, AnAnswerTheOutputDoesNotTakeIsAWriteErrorWithStatusOne) {
   }
 }
 
+// The page's arguments and the DEST they name; nothing for the command line's.
 TEST(PageArgumentsTest, OnlyNoArgumentsOrThePrinterAloneStartThePage) {
-  using cli::arguments_start_page;
-  EXPECT_TRUE(arguments_start_page({}));
-  EXPECT_TRUE(arguments_start_page({"--printer", "/tmp/out"}));
-  EXPECT_TRUE(arguments_start_page({"--printer=/tmp/out"}));
-  EXPECT_FALSE(arguments_start_page({"--printer"}));
-  EXPECT_FALSE(arguments_start_page({"--printer", "/tmp/out", "z"}));
-  EXPECT_FALSE(arguments_start_page({"z"}));
-  EXPECT_FALSE(arguments_start_page({"--help"}));
-  EXPECT_FALSE(arguments_start_page({"--version"}));
+  using Dest = std::optional<std::string>;
+  const struct {
+    std::vector<std::string> arguments;
+    bool page;
+    Dest printer;
+  } cases[] = {
+      {{}, true, std::nullopt},
+      {{"--printer", "lp:office"}, true, "lp:office"},
+      {{"--printer=lp:office"}, true, "lp:office"},
+      {{"--printer=a=b"}, true, "a=b"},
+      {{"--printer="}, true, ""},
+      {{"--printer"}, false, std::nullopt},
+      {{"--printerx"}, false, std::nullopt},
+      {{"--printerx", "lp:office"}, false, std::nullopt},
+      {{"--printer", "/tmp/out", "z"}, false, std::nullopt},
+      {{"z"}, false, std::nullopt},
+      {{"--help"}, false, std::nullopt},
+      {{"--version"}, false, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.empty() ? "(none)" : c.arguments[0]);
+    const auto page = cli::page_arguments(c.arguments);
+    ASSERT_EQ(page.has_value(), c.page);
+    if (page) {
+      EXPECT_EQ(page->printer, c.printer);
+    }
+  }
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <fstream>
 #include <string>
 #include <variant>
-#include <vector>
 
 namespace bonferroni {
 namespace {
@@ -86,23 +85,6 @@ TEST_F(PrinterDestinationTest, WhatIsNotAPrinterIsRefusedWithItsReason) {
     const auto read = read_printer_destination(c.text);
     ASSERT_TRUE(std::holds_alternative<std::string>(read));
     EXPECT_EQ(std::get<std::string>(read), c.complaint);
-  }
-}
-
-TEST(PrinterOption, TheDestOfThePagesArguments) {
-  const struct {
-    std::vector<std::string> arguments;
-    std::optional<std::string> printer;
-  } cases[] = {
-      {{}, std::nullopt},
-      {{"--printer", "lp:office"}, "lp:office"},
-      {{"--printer=lp:office"}, "lp:office"},
-      {{"--printer=a=b"}, "a=b"},
-      {{"--printer="}, ""},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.arguments.empty() ? "(none)" : c.arguments[0]);
-    EXPECT_EQ(printer_option(c.arguments), c.printer);
   }
 }
 

@@ -63,12 +63,6 @@ std::variant<PrinterDestination, std::string> read_printer_destination(std::stri
   return "not a printer: give " + std::string(kForms);
 }
 
-std::optional<std::string> printer_option(const std::vector<std::string>& page_arguments) {
-  if (page_arguments.empty()) return std::nullopt;
-  if (page_arguments[0] == kOption) return page_arguments.at(1);
-  return page_arguments[0].substr(kOption.size() + 1);  // after "--printer="
-}
-
 std::variant<PrinterDestination, std::string> choose_printer(const std::optional<std::string>& option,
                                                              const char* variable) {
   std::string source;

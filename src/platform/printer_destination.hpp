@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 #include <variant>
-#include <vector>
 
 namespace bonferroni {
 
@@ -33,10 +32,6 @@ struct PrinterDestination {
 // exist and the file, when it exists, must be a regular file; a relative path
 // is taken from the current folder.
 std::variant<PrinterDestination, std::string> read_printer_destination(std::string_view text);
-
-// The DEST of arguments that start the page: none, `--printer DEST` or
-// `--printer=DEST`.
-std::optional<std::string> printer_option(const std::vector<std::string>& page_arguments);
 
 // The destination the page prints to: the option's, else the variable's (an
 // empty variable counts as unset), else the standard printer. A bad one is
