@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,9 @@ namespace {
 
 // Just enough of a terminal to replay what the renderer sends, and to object
 // to anything a well-behaved frame must not do: a control byte, a sequence
-// it does not know, a move or a write outside the terminal.
+// it does not know, a move or a write outside the terminal. As a real
+// terminal does, it drops a sequence or glyph that an escape cuts short: a
+// frame cut off by a signal, with the reset text after it.
 class Terminal {
  public:
   Terminal(int rows, int columns)
@@ -32,7 +35,13 @@ class Terminal {
         ++i;
       } else {
         const std::size_t length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        put(std::string(bytes.substr(i, length)));
+        const std::string glyph(bytes.substr(i, length));
+        const std::size_t cut = glyph.find('\x1b');
+        if (cut != std::string::npos || glyph.size() < length) {
+          i += std::min(cut, glyph.size());
+          continue;
+        }
+        put(glyph);
         i += length;
       }
     }
@@ -53,6 +62,8 @@ class Terminal {
   int cursor_column = 1;
   bool cursor_visible = true;
   std::string cursor_shape = "terminal's own";
+  bool wraps() const { return wrap_; }
+  const std::string& colours() const { return colours_; }
 
  private:
   Place& at(int row, int column) {
@@ -84,12 +95,27 @@ class Terminal {
   }
 
   std::size_t escape(std::string_view bytes, std::size_t i) {
+    if (i + 1 < bytes.size() && bytes[i + 1] == '\x1b') return i + 1;
+    if (i + 1 < bytes.size() && (bytes[i + 1] == '7' || bytes[i + 1] == '8')) {
+      // Save and restore the cursor's place.
+      if (bytes[i + 1] == '7') {
+        saved_row_ = cursor_row;
+        saved_column_ = cursor_column;
+      } else {
+        cursor_row = saved_row_;
+        cursor_column = saved_column_;
+      }
+      return i + 2;
+    }
     if (i + 1 >= bytes.size() || bytes[i + 1] != '[') {
       problems.push_back("escape without [");
       return i + 1;
     }
     std::size_t end = i + 2;
-    while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7E)) ++end;
+    while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7E)) {
+      if (bytes[end] == '\x1b') return end;
+      ++end;
+    }
     const std::string body(bytes.substr(i + 2, end - i - 2));
     const char final = end < bytes.size() ? bytes[end] : '\0';
     sequence(body, final);
@@ -124,6 +150,8 @@ class Terminal {
       cursor_row = cursor_column = 1;
     } else if (final == 'q' && body.size() == 2 && body[1] == ' ') {
       cursor_shape = body.substr(0, 1);
+    } else if (final == 'c' && body.starts_with('?')) {
+      cursor_shape = body;  // the Linux console's
     } else {
       problems.push_back("unknown sequence " + body + final);
     }
@@ -136,6 +164,8 @@ class Terminal {
   bool wrap_ = true;
   int top_ = 1;
   int bottom_ = rows_;
+  int saved_row_ = 1;
+  int saved_column_ = 1;
 };
 
 // The terminal shows the page, as far as it fits.
@@ -445,8 +475,58 @@ TEST(TerminalDisplayTest, ExitLeavesThePageAndTheCursorWhereThePageHasIt) {
   page.cursor_row = 12;
   page.cursor_column = 7;
   // The scroll region is the whole screen again, the cursor kept in place.
-  EXPECT_EQ(render_exit(page, kFullSize), "\x1b[12;7H\x1b" "7\x1b[r\x1b" "8\x1b[0m\x1b[?25h\x1b[0 q");
-  EXPECT_EQ(render_exit(page, TerminalSize{10, 80}), "\x1b" "7\x1b[r\x1b" "8\x1b[0m\x1b[?25h\x1b[0 q");
+  EXPECT_EQ(render_exit(page, kFullSize), "\x1b[12;7H" + std::string(kXtermCursorCodes.reset_text));
+  EXPECT_EQ(render_exit(page, TerminalSize{10, 80}), kXtermCursorCodes.reset_text);
+  Terminal terminal(25, 80);
+  terminal.apply(render_frame(nullptr, page, kFullSize));
+  terminal.apply(render_exit(page, kFullSize));
+  EXPECT_EQ(terminal.cursor_row, 12);
+  EXPECT_EQ(terminal.cursor_column, 7);
+  EXPECT_TRUE(terminal.cursor_visible);
+}
+
+// What a crash leaves: a frame cut off at any byte, then the fixed reset text
+// that the crash handler writes. The terminal must be as a shell expects it
+// whatever the frame had changed: autowrap on, the whole screen scrolling,
+// colours reset, the cursor shown in the terminal's own shape, and where the
+// cut left it.
+TEST(TerminalDisplayTest, TheResetTextUndoesAFrameCutShortAnywhere) {
+  Page page = title_page();
+  for (int r = 2; r <= 24; ++r) write(page, r, 1, "EXP  1.99000988388534" + std::to_string(r));
+  page.cursor_row = 24;
+  page.cursor_shape = CursorShape::kUnderline;
+  Page next = scrolled(page, 2, 112);
+  write(next, 23, 1, "LOG  \xB0\xDB.5", 112);
+  next.cursor_row = 5;
+  next.cursor_column = 9;
+  next.cursor_shape = CursorShape::kHalfBlock;
+  struct Case {
+    const CursorCodes* codes;
+    std::string own_shape;
+  };
+  for (const Case& c : {Case{&kXtermCursorCodes, "0"}, Case{&kLinuxConsoleCursorCodes, "?0"}}) {
+    const std::string first = render_frame(nullptr, page, kFullSize, *c.codes);
+    const std::string frame = render_frame(&page, next, kFullSize, *c.codes);
+    ASSERT_NE(frame.find("\x1b[1;24r"), std::string::npos) << "the frame should scroll";
+    for (std::size_t cut = 0; cut <= frame.size(); ++cut) {
+      SCOPED_TRACE(c.own_shape + ", cut after " + std::to_string(cut) + " bytes");
+      const std::string cut_frame = frame.substr(0, cut);
+      Terminal before_reset(25, 80);
+      before_reset.apply(first);
+      before_reset.apply(cut_frame);
+      Terminal terminal(25, 80);
+      terminal.apply(first);
+      terminal.apply(cut_frame + std::string(c.codes->reset_text));
+      ASSERT_EQ(terminal.problems, std::vector<std::string>{});
+      ASSERT_TRUE(terminal.wraps());
+      ASSERT_TRUE(terminal.whole_screen_scrolls());
+      ASSERT_EQ(terminal.colours(), "\x1b[0m");
+      ASSERT_TRUE(terminal.cursor_visible);
+      ASSERT_EQ(terminal.cursor_shape, c.own_shape);
+      ASSERT_EQ(terminal.cursor_row, before_reset.cursor_row);
+      ASSERT_EQ(terminal.cursor_column, before_reset.cursor_column);
+    }
+  }
 }
 
 TEST(TerminalDisplayTest, TheLinuxConsoleGetsItsOwnCursorCodes) {
@@ -467,7 +547,7 @@ TEST(TerminalDisplayTest, TheLinuxConsoleGetsItsOwnCursorCodes) {
   EXPECT_EQ(render_frame(&underline, insert, kFullSize, kLinuxConsoleCursorCodes), "\x1b[?4c");
   EXPECT_EQ(render_frame(&insert, underline, kFullSize, kLinuxConsoleCursorCodes), "\x1b[?2c");
   EXPECT_EQ(render_exit(insert, kFullSize, kLinuxConsoleCursorCodes),
-            "\x1b[1;1H\x1b" "7\x1b[r\x1b" "8\x1b[0m\x1b[?25h\x1b[?0c");
+            "\x1b[1;1H" + std::string(kLinuxConsoleCursorCodes.reset_text));
 }
 
 }  // namespace

@@ -18,8 +18,9 @@ struct TerminalSize {
 
 // How a terminal is told the cursor's shape, and the text that gives it back at
 // the end (the whole screen as the scroll region, with the cursor kept where it
-// is; colours reset; the cursor shown in the terminal's own shape; fixed, so a
-// signal handler may write it, even into a frame cut short). xterm-like
+// is; autowrap on again, which frames turn off while they draw; colours reset;
+// the cursor shown in the terminal's own shape; fixed, so a signal handler may
+// write it, even into a frame cut short). xterm-like
 // terminals take the DECSCUSR codes; the Linux console has codes of its own,
 // lower-half block included.
 struct CursorCodes {
@@ -28,9 +29,9 @@ struct CursorCodes {
   std::string_view reset_text;
 };
 inline constexpr CursorCodes kXtermCursorCodes{"\x1b[4 q", "\x1b[2 q",
-                                               "\x1b" "7\x1b[r\x1b" "8\x1b[0m\x1b[?25h\x1b[0 q"};
+                                               "\x1b" "7\x1b[r\x1b" "8\x1b[?7h\x1b[0m\x1b[?25h\x1b[0 q"};
 inline constexpr CursorCodes kLinuxConsoleCursorCodes{"\x1b[?2c", "\x1b[?4c",
-                                                      "\x1b" "7\x1b[r\x1b" "8\x1b[0m\x1b[?25h\x1b[?0c"};
+                                                      "\x1b" "7\x1b[r\x1b" "8\x1b[?7h\x1b[0m\x1b[?25h\x1b[?0c"};
 
 // The codes for a terminal of type `term` (the TERM variable; empty when unset).
 const CursorCodes& cursor_codes_for(std::string_view term);
