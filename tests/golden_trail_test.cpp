@@ -98,32 +98,11 @@ void append_row(std::string& out, const Page& page, int row) {
   out += '\n';
 }
 
-// The rows that scroll: all but the key line at the bottom.
-constexpr int kScrollingRows = kScreenRows - 1;
-
+// The scrolling rows of `page` moved up by `lines`, blank rows brought in.
 void scroll(Page& page, int lines) {
   for (int row = 1; row <= kScrollingRows; ++row) {
     page.row(row) = row + lines <= kScrollingRows ? page.row(row + lines) : Page::Row{};
   }
-}
-
-// How far `now` stands scrolled from `before`: the shift that leaves the most
-// rows unchanged, when that beats no shift at all; 0 otherwise.
-int scrolled_lines(const Page& before, const Page& now) {
-  const auto kept = [&](int lines) {
-    int same = 0;
-    for (int row = 1; row + lines <= kScrollingRows; ++row) same += now.row(row) == before.row(row + lines);
-    return same;
-  };
-  int best = 0;
-  int best_kept = kept(0);
-  for (int lines = 1; lines < kScrollingRows; ++lines) {
-    if (kept(lines) > best_kept) {
-      best = lines;
-      best_kept = kept(lines);
-    }
-  }
-  return best;
 }
 
 // Records every frame from the wait after the menu choice to the printout

@@ -18,7 +18,7 @@ inline constexpr std::uint8_t kReverseAttribute = 112;  // black on light grey
 inline constexpr std::uint8_t kCarriageReturn = 13;
 inline constexpr std::uint8_t kLineFeed = 10;
 inline constexpr std::uint8_t kBell = 7;
-inline constexpr int kScrollBottomRow = 24;
+inline constexpr int kScrollBottomRow = kScrollingRows;
 inline constexpr int kPendingWrapColumn = kScreenColumns + 1;
 
 class Console {

@@ -40,29 +40,8 @@ std::string_view shape_sequence(CursorShape shape, const CursorCodes& codes) {
 
 // The rows that scroll, 1 to 24, as a scroll region; and the whole screen
 // scrolling again, as the terminal had it (this also puts the cursor home).
-constexpr int kScrollRows = kScreenRows - 1;
 constexpr std::string_view kScrollWindow = "\x1b[1;24r";
 constexpr std::string_view kWholeScreenScrolls = "\x1b[r";
-
-// How many rows `page` stands moved up from `shown` within the scroll window:
-// the move that leaves the most rows as they are, when it beats no move.
-int scrolled_lines(const Page& shown, const Page& page) {
-  const auto kept = [&](int lines) {
-    int same = 0;
-    for (int r = 1; r + lines <= kScrollRows; ++r) same += page.row(r) == shown.row(r + lines);
-    return same;
-  };
-  int best = 0;
-  int best_kept = kept(0);
-  for (int lines = 1; lines < kScrollRows && kScrollRows - lines > best_kept; ++lines) {
-    const int same = kept(lines);
-    if (same > best_kept) {
-      best = lines;
-      best_kept = same;
-    }
-  }
-  return best;
-}
 
 bool cursor_shown(const Page& page, int rows, int columns) {
   return page.cursor_shape != CursorShape::kHidden && page.cursor_row >= 1 &&
@@ -109,15 +88,15 @@ std::string render_frame(const Page* shown, const Page& page, TerminalSize size,
   Page moved;
   bool fresh[kScreenRows + 1] = {};
   const Page* before = shown;
-  const int lines = whole || rows < kScrollRows ? 0 : scrolled_lines(*shown, page);
+  const int lines = whole || rows < kScrollingRows ? 0 : scrolled_lines(*shown, page);
   if (lines > 0) {
     out += kScrollWindow;
-    move_to(out, kScrollRows, 1);
+    move_to(out, kScrollingRows, 1);
     out.append(static_cast<std::size_t>(lines), '\n');
     out += kWholeScreenScrolls;
     moved = *shown;
-    for (int r = 1; r <= kScrollRows; ++r) {
-      if (r + lines <= kScrollRows) {
+    for (int r = 1; r <= kScrollingRows; ++r) {
+      if (r + lines <= kScrollingRows) {
         moved.row(r) = shown->row(r + lines);
       } else {
         fresh[r] = true;

@@ -38,4 +38,30 @@ class Page {
   std::array<Row, kScreenRows> cells_{};
 };
 
+// Rows 1 to 24 scroll; row 25, the key line, never does.
+inline constexpr int kScrollingRows = kScreenRows - 1;
+
+// How many rows `page` stands moved up from `shown` within the scrolling rows:
+// the move that leaves the most rows as they are, when it beats no move; 0
+// otherwise. The display scrolls the terminal by it, and the progress trail's
+// records tell a frame by it.
+inline int scrolled_lines(const Page& shown, const Page& page) {
+  const auto kept = [&](int lines) {
+    int same = 0;
+    for (int r = 1; r + lines <= kScrollingRows; ++r) same += page.row(r) == shown.row(r + lines);
+    return same;
+  };
+  int best = 0;
+  int best_kept = kept(0);
+  // A move keeps at most the rows it leaves on the screen.
+  for (int lines = 1; lines < kScrollingRows && kScrollingRows - lines > best_kept; ++lines) {
+    const int same = kept(lines);
+    if (same > best_kept) {
+      best = lines;
+      best_kept = same;
+    }
+  }
+  return best;
+}
+
 }  // namespace bonferroni
