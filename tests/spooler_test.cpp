@@ -1,7 +1,10 @@
 #include "platform/spooler.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +15,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "support/child_process.hpp"
 
 namespace bonferroni {
 namespace {
@@ -107,6 +112,31 @@ TEST_F(SpoolerTest, ASpoolerThatCannotBeStartedSaysSo) {
   const HandOver handed = hand(program, "x");
   EXPECT_FALSE(handed.printed);
   EXPECT_EQ(handed.reason, program + " could not be started: No such file or directory");
+}
+
+TEST_F(SpoolerTest, NoDescriptorLeftForTheReportPipeIsAFailureToStart) {
+  // The standard descriptors closed and every other one taken but the three
+  // the job, the messages and /dev/null need: the report pipe gets 0 and 1
+  // and cannot be moved above them.
+  const int status = test_support::in_child([&] {
+    const rlimit few{16, 16};
+    if (::setrlimit(RLIMIT_NOFILE, &few) != 0) return 10;
+    std::vector<int> taken;
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY)) >= 0;) taken.push_back(fd);
+    if (taken.size() < 3) return 11;
+    for (int i = 0; i < 3; ++i) {
+      ::close(taken.back());
+      taken.pop_back();
+    }
+    ::close(STDIN_FILENO);
+    ::close(STDOUT_FILENO);
+    const HandOver handed = hand((dir / "no-such-lp").string(), "x");
+    return !handed.printed && handed.reason.find("could not be started: Too many open files") != std::string::npos
+               ? 0
+               : 12;
+  });
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(SpoolerTest, AHangingSpoolerIsEndedWhenTheBoundRunsOut) {

@@ -115,6 +115,14 @@ pid_t spawn(const std::string& program, const std::vector<std::string>& argument
   }
   report[0] = above_standard(report[0]);
   report[1] = above_standard(report[1]);
+  // Without the report pipe a failed exec would pass for a started spooler.
+  if (report[0] < 0 || report[1] < 0) {
+    error = errno;
+    for (const int fd : {output, report[0], report[1]}) {
+      if (fd >= 0) ::close(fd);
+    }
+    return -1;
+  }
   sigset_t all;
   sigfillset(&all);
   sigset_t kept;
