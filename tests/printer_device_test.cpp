@@ -140,6 +140,25 @@ TEST_F(PrinterDeviceTest, AJobThatCannotBeKeptEitherIsToldSo) {
                         "it could not be kept either: " + (dir / "state" / "bonferroni").string() + ": Not a directory");
 }
 
+TEST_F(PrinterDeviceTest, AStateFolderFromTheEnvironmentIsToldWithoutItsControlBytes) {
+  write_file(dir / "bin" / "lp", "#!/bin/sh\nexit 1\n", kExecutable);
+  for (const bool keepable : {true, false}) {
+    SCOPED_TRACE(keepable ? "kept" : "not kept");
+    const fs::path odd = dir / (keepable ? "state\x1b[2J" : "file\x1b[2J");
+    if (!keepable) write_file(odd, "", kNotExecutable);  // a file where the folder would go
+    PrinterSetup setup = standard(missing_port().string());
+    setup.state_folder = (odd / "bonferroni").string();
+    PrinterDevice device(setup);
+    ASSERT_EQ(send(device, "x\r\n"), PrinterStatus::kOk);
+    EXPECT_EQ(device.close(), PrinterStatus::kIoError);
+    const std::vector<std::string> notices = device.take_notices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].find('\x1b'), std::string::npos) << notices[0];
+    EXPECT_NE(notices[0].find((keepable ? "state" : "file") + std::string("?[2J/bonferroni")), std::string::npos)
+        << notices[0];
+  }
+}
+
 TEST_F(PrinterDeviceTest, APortThatRefusesAWriteWithoutAReportIsUnavailable) {
   // /dev/full refuses every write and answers no printer status.
   PrinterDevice device(standard("/dev/full"));

@@ -114,6 +114,13 @@ TEST_F(SpoolerTest, ASpoolerThatCannotBeStartedSaysSo) {
   EXPECT_EQ(handed.reason, program + " could not be started: No such file or directory");
 }
 
+TEST_F(SpoolerTest, APathFromTheEnvironmentReachesTheReasonWithoutItsControlBytes) {
+  const fs::path odd = dir / "bin\x1b]0;owned\a\nlp";
+  const HandOver handed = hand(odd.string(), "x");
+  EXPECT_FALSE(handed.printed);
+  EXPECT_EQ(handed.reason, (dir / "bin?]0;owned? lp").string() + " could not be started: No such file or directory");
+}
+
 TEST_F(SpoolerTest, NoDescriptorLeftForTheReportPipeIsAFailureToStart) {
   // The standard descriptors closed and every other one taken but the three
   // the job, the messages and /dev/null need: the report pipe gets 0 and 1

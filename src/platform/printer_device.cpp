@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <utility>
 
 #include "platform/signals.hpp"
+#include "platform_interface/message_text.hpp"
 
 namespace bonferroni {
 namespace {
@@ -115,7 +117,9 @@ PrinterStatus PrinterDevice::hand_over_job(const KeepWaiting& keep_waiting) {
   if (handed.printed) return PrinterStatus::kOk;
   std::string notice = "bonferroni: the print job was not printed: " + handed.reason;
   const KeptCopy copy = keep_copy(setup_.state_folder, job_);
-  notice += copy.kept ? "; its text is kept in " + copy.path : "; it could not be kept either: " + copy.error;
+  // The state folder comes from the environment: on one line, no control byte.
+  notice += copy.kept ? "; its text is kept in " + one_line_text(copy.path, PATH_MAX)
+                      : "; it could not be kept either: " + one_line_text(copy.error, PATH_MAX);
   notices_.push_back(std::move(notice));
   return PrinterStatus::kIoError;
 }

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform_interface/message_text.hpp"
+
 namespace bonferroni {
 namespace {
 
@@ -100,12 +102,8 @@ std::optional<std::string> cursor_addressing_refusal(const char* term,
   // Without a readable entry only the one type known to have no cursor
   // addressing is refused.
   if (addressable.value_or(type != "dumb")) return std::nullopt;
-  std::string shown(type);
   // The name goes to the terminal: no byte of it may act as a control code.
-  for (char& c : shown) {
-    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) c = '?';
-  }
-  return std::string(kNeed) + ", and TERM=" + shown + " cannot";
+  return std::string(kNeed) + ", and TERM=" + one_line_text(type) + " cannot";
 }
 
 }  // namespace bonferroni
