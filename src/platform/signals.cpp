@@ -32,8 +32,13 @@ struct HandledSignal {
   unsigned event;
 };
 
-// Every signal whose default action ends or stops the process, and the
-// terminal's own. The real-time signals end it too (`role_of`).
+// Every signal whose default action ends the process, the stop from outside
+// (SIGTSTP), and the terminal's own. The real-time signals end it too
+// (`role_of`). SIGTTIN and SIGTTOU keep their default stop: the kernel sends
+// them when a program in the background touches its terminal, and with a
+// handler that call would fail or restart for ever. The program meets them
+// before it takes the terminal (taking it is what raises SIGTTOU) or after it
+// gave it back to stop; one sent by hand from outside stops it as it stands.
 constexpr HandledSignal kHandledSignals[] = {
     {SIGINT, SignalRole::kNoted, kBreakEvent},
     {SIGWINCH, SignalRole::kNoted, kRedrawEvent},
@@ -113,17 +118,21 @@ extern "C" void give_back_and_crash(int signal) {
 }
 
 // The signals whose handlers only note them: blocked around the wait, so
-// none slips in between the look at the flag word and the sleep.
-sigset_t noted_set() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (int signal = 1; signal < NSIG; ++signal) {
-    const HandledSignal* handled = role_of(signal);
-    if (handled && (handled->role == SignalRole::kNoted || handled->role == SignalRole::kEnding)) {
-      sigaddset(&set, signal);
+// none slips in between the look at the flag word and the sleep. Made once,
+// when the handlers are installed; every wait after only reads it.
+const sigset_t& noted_set() {
+  static const sigset_t kNotedSet = [] {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal = 1; signal < NSIG; ++signal) {
+      const HandledSignal* handled = role_of(signal);
+      if (handled && (handled->role == SignalRole::kNoted || handled->role == SignalRole::kEnding)) {
+        sigaddset(&set, signal);
+      }
     }
-  }
-  return set;
+    return set;
+  }();
+  return kNotedSet;
 }
 
 }  // namespace
@@ -149,6 +158,7 @@ void note_break_key() { signal_events.fetch_or(kBreakEvent, std::memory_order_re
 
 SignalHandlers::SignalHandlers(const CrashRestore& crash) {
   crash_restore(crash);
+  noted_set();  // made now, not in the first wait
   alt_stack_.resize(std::max<std::size_t>(kAltStackBytes, SIGSTKSZ));
   stack_t stack{};
   stack.ss_sp = alt_stack_.data();
@@ -181,8 +191,7 @@ SignalHandlers::SignalHandlers(const CrashRestore& crash) {
 void SignalHandlers::uninstall() {
   if (!installed_) return;
   installed_ = false;
-  const sigset_t noted = noted_set();
-  sigprocmask(SIG_BLOCK, &noted, nullptr);
+  sigprocmask(SIG_BLOCK, &noted_set(), nullptr);
   for (int signal = 1; signal < NSIG; ++signal) {
     if (role_of(signal)) sigaction(signal, &found_[static_cast<std::size_t>(signal)], nullptr);
   }
@@ -191,9 +200,8 @@ void SignalHandlers::uninstall() {
 }
 
 int poll_unless_signalled(pollfd* fds, nfds_t count, const timespec* timeout, unsigned wake_events) {
-  const sigset_t noted = noted_set();
   sigset_t open;
-  sigprocmask(SIG_BLOCK, &noted, &open);
+  sigprocmask(SIG_BLOCK, &noted_set(), &open);
   int result;
   if (signal_event_noted(wake_events)) {
     errno = EINTR;
