@@ -9,10 +9,13 @@
 #include <iterator>
 #include <string>
 
+#include "support/temp_folder.hpp"
+
 namespace bonferroni {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::read_file;
 
 TEST(StateFolder, XdgStateHomeWhenAbsoluteElseTheHomeFolders) {
   const struct {
@@ -35,17 +38,8 @@ TEST(StateFolder, XdgStateHomeWhenAbsoluteElseTheHomeFolders) {
 }
 
 struct KeptCopyTest : ::testing::Test {
-  fs::path dir;
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "kept-copy-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  static std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  test_support::TempFolder folder{"kept-copy"};
+  const fs::path dir = folder.path();
   static unsigned mode_of(const fs::path& path) {
     struct stat info {};
     ::stat(path.c_str(), &info);

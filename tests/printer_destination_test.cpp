@@ -9,6 +9,8 @@
 #include <string>
 #include <variant>
 
+#include "support/temp_folder.hpp"
+
 namespace bonferroni {
 namespace {
 
@@ -16,15 +18,12 @@ namespace fs = std::filesystem;
 using Kind = PrinterDestination::Kind;
 
 struct PrinterDestinationTest : ::testing::Test {
-  fs::path dir;
+  test_support::TempFolder folder{"printer-destination"};
+  const fs::path dir = folder.path();
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "printer-destination-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
     std::ofstream(dir / "copies.prn") << "";
     ASSERT_EQ(::mkfifo((dir / "queue").c_str(), 0600), 0);
   }
-  void TearDown() override { fs::remove_all(dir); }
 };
 
 TEST_F(PrinterDestinationTest, EachFormNamesItsKindOfPrinter) {

@@ -21,16 +21,14 @@
 
 #include "platform/signals.hpp"
 #include "support/child_process.hpp"
+#include "support/temp_folder.hpp"
 
 namespace bonferroni {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test_support::read_file;
 
 void write_file(const fs::path& path, const std::string& text, fs::perms perms) {
   std::ofstream(path, std::ios::binary) << text;
@@ -63,14 +61,9 @@ cat > "$dir/job-$n"
 )sh";
 
 struct PrinterDeviceTest : ::testing::Test {
-  fs::path dir;
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "printer-device-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-    fs::create_directory(dir / "bin");
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  test_support::TempFolder folder{"printer-device"};
+  const fs::path dir = folder.path();
+  void SetUp() override { fs::create_directory(dir / "bin"); }
 
   fs::path missing_port() const { return dir / "no-lp0"; }
   std::string search_path() const { return (dir / "empty").string() + ":" + (dir / "bin").string(); }
@@ -428,7 +421,6 @@ struct StuckDeviceTest : PrinterDeviceTest {
   }
   void TearDown() override {
     if (reader >= 0) ::close(reader);
-    PrinterDeviceTest::TearDown();
   }
   void hold_reader() { reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); }
   PrinterSetup stuck(PrinterDestination::Kind kind, std::chrono::milliseconds bound) const {

@@ -21,6 +21,7 @@
 #include "platform/terminal_display.hpp"
 #include "platform/terminal_mode.hpp"
 #include "support/child_process.hpp"
+#include "support/temp_folder.hpp"
 
 namespace bonferroni {
 namespace {
@@ -181,9 +182,8 @@ TEST(SignalsTest, EverySignalThatEndsTheProcessGivesTheTerminalBackFirst) {
 TEST(SignalsTest, ASignalEndsTheProgramWhileAPrinterKeepsItsBytesWaiting) {
   TestTerminal terminal;
   if (!terminal.ready()) GTEST_SKIP() << "no pseudo-terminal";
-  char pattern[] = "/tmp/stuck-printer-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::string fifo = std::string(pattern) + "/lp";
+  const test_support::TempFolder folder("stuck-printer");
+  const std::string fifo = folder.path() / "lp";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   // Held open and never read: the printer takes bytes until the pipe is full.
   const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -204,8 +204,6 @@ TEST(SignalsTest, ASignalEndsTheProgramWhileAPrinterKeepsItsBytesWaiting) {
       },
       "xterm", PrinterDestination{PrinterDestination::Kind::kDevice, fifo});
   close(reader);
-  unlink(fifo.c_str());
-  rmdir(pattern);
   ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
   EXPECT_EQ(WTERMSIG(status), SIGTERM);
   termios after{};
@@ -219,9 +217,8 @@ TEST(SignalsTest, ASignalEndsTheProgramWhileAPrinterKeepsItsBytesWaiting) {
 TEST(SignalsTest, ASecondRequestToEndCutsTheWaitForAHangingSpoolerAndTheCopyIsKept) {
   TestTerminal terminal;
   if (!terminal.ready()) GTEST_SKIP() << "no pseudo-terminal";
-  char pattern[] = "/tmp/hanging-spooler-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::string dir = pattern;
+  const test_support::TempFolder folder("hanging-spooler");
+  const std::string dir = folder.path();
   ASSERT_EQ(mkdir((dir + "/bin").c_str(), 0700), 0);
   {
     std::ofstream lp(dir + "/bin/lp");
@@ -258,9 +255,7 @@ TEST(SignalsTest, ASecondRequestToEndCutsTheWaitForAHangingSpoolerAndTheCopyIsKe
   } else {
     unsetenv("XDG_STATE_HOME");
   }
-  std::ifstream notices(dir + "/notices");
-  const std::string told((std::istreambuf_iterator<char>(notices)), std::istreambuf_iterator<char>());
-  std::filesystem::remove_all(dir);
+  const std::string told = test_support::read_file(dir + "/notices");
   ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
   EXPECT_EQ(WTERMSIG(status), SIGTERM);
   // Far below the spooler's 10 s bound.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "support/child_process.hpp"
+#include "support/temp_folder.hpp"
 
 namespace bonferroni {
 namespace {
@@ -24,10 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test_support::read_file;
 
 std::span<const std::uint8_t> bytes_of(const std::string& text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
@@ -50,13 +48,8 @@ bool gone_soon(pid_t pid) {
 }
 
 struct SpoolerTest : ::testing::Test {
-  fs::path dir;
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "spooler-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  test_support::TempFolder folder{"spooler"};
+  const fs::path dir = folder.path();
 
   // A spooler made of the shell script `body`; "$D" is the test's folder.
   std::string spooler(const std::string& body) const {

@@ -13,6 +13,7 @@
 
 #include "platform/linux_platform.hpp"
 #include "support/child_process.hpp"
+#include "support/temp_folder.hpp"
 
 namespace bonferroni {
 namespace {
@@ -71,17 +72,12 @@ TEST(TerminalTypeTest, TheEntryTellsWhetherTheCursorCanBeAddressed) {
 }
 
 struct TerminfoFolder : ::testing::Test {
-  void SetUp() override {
-    char pattern[] = "/tmp/bonferroni-terminfo.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(root); }
   void put(const std::string& sub, const std::string& name, const std::string& bytes) {
     std::filesystem::create_directories(root + "/" + sub);
     std::ofstream(root + "/" + sub + "/" + name, std::ios::binary) << bytes;
   }
-  std::string root;
+  test_support::TempFolder folder{"bonferroni-terminfo"};
+  const std::string root = folder.path().string();
 };
 
 TEST_F(TerminfoFolder, TheRefusalFollowsTheEntry) {
