@@ -161,6 +161,36 @@ TEST(JsonFormTest, AnArrayOfObjectsNamingEveryInputAndOutput) {
   EXPECT_TRUE(json[2]["error"].is_string());
 }
 
+// Where Boost.Math gives no finite quantile the cell says so, in every form,
+// beside the cells that have their value, and the status is 1: t with a
+// thousandth of a df is beyond the double range, F(10, 10) at one half throws.
+TEST(ExactErrorTest, ACellWithoutAFiniteExactValueSaysSoAndTheStatusIsOne) {
+  const std::vector<std::string> failing[] = {
+      {"t", "--df", "0.001,1"},
+      {"f", "--df1", "0.001", "--df2", "0.001,1"},
+      {"f", "--df1", "10", "--df2", "10,1", "-a", "0.5"},
+  };
+  for (const std::vector<std::string>& args : failing) {
+    SCOPED_TRACE(args[0] + " " + args[2] + " " + args.back());
+    std::vector<std::string> json_args = args;
+    json_args.insert(json_args.end(), {"-f", "json"});
+    const auto answer = run_cli(json_args);
+    EXPECT_EQ(answer.status, 1);
+    EXPECT_EQ(answer.err, "");
+    const nlohmann::json json = nlohmann::json::parse(answer.out);
+    ASSERT_EQ(json.size(), 2u);
+    EXPECT_TRUE(json[0]["exact"].is_null());
+    EXPECT_EQ(json[0]["error"], "no exact value found");
+    EXPECT_TRUE(json[1]["exact"].is_number());
+    EXPECT_TRUE(json[1]["error"].is_null());
+    const auto text = run_cli(args);
+    EXPECT_EQ(text.status, 1);
+    EXPECT_NE(text.out.find("  no exact value found\n"), std::string::npos) << text.out;
+  }
+  // An exact answer that fails nowhere has no error column.
+  EXPECT_FALSE(nlohmann::json::parse(run_cli({"t", "--df", "1", "-f", "json"}).out)[0].contains("error"));
+}
+
 TEST(JsonFormTest, AHolmLadderNamesEachRank) {
   const auto answer = run_cli({"z", "-m", "3", "--method", "holm", "--format=json"});
   const nlohmann::json json = nlohmann::json::parse(answer.out);

@@ -1,5 +1,7 @@
 #include "cli/columns.hpp"
 
+#include <algorithm>
+
 namespace bonferroni::cli {
 namespace {
 
@@ -22,20 +24,20 @@ constexpr Column kDf1Column{"df1", Role::kInput, [](const Request&, const Cell& 
 constexpr Column kDf2Column{"df2", Role::kInput, [](const Request&, const Cell& c) { return number(c.df.df2); }};
 constexpr Column kRateColumn{"rate", Role::kRate, [](const Request&, const Cell& c) { return number(c.rate); }};
 constexpr Column kExactColumn{"exact", Role::kValue,
-                              [](const Request&, const Cell& c) { return number(*c.exact); }};
+                              [](const Request&, const Cell& c) { return c.exact ? number(*c.exact) : Field{}; }};
 constexpr Column kClassicColumn{"classic", Role::kValue, [](const Request&, const Cell& c) {
                                   return c.classic ? number(*c.classic) : Field{};
                                 }};
 constexpr Column kDifferenceColumn{"relative_difference", Role::kDifference, [](const Request&, const Cell& c) {
-                                     return c.classic ? number(relative_difference(c)) : Field{};
+                                     return c.classic && c.exact ? number(relative_difference(c)) : Field{};
                                    }};
 constexpr Column kErrorColumn{"error", Role::kError, [](const Request&, const Cell& c) {
-                                return c.classic_error.empty() ? Field{} : text(c.classic_error);
+                                return c.failed() ? text(c.error_text()) : Field{};
                               }};
 
 }  // namespace
 
-std::vector<Column> columns_of(const Request& request) {
+std::vector<Column> columns_of(const Request& request, const std::vector<Cell>& cells) {
   std::vector<Column> columns{kStatisticColumn, kTailsColumn, kMethodColumn, kAlphaColumn, kComparisonsColumn};
   if (request.method->ladder) columns.push_back(kRankColumn);
   switch (request.statistic->df_kind) {
@@ -53,7 +55,11 @@ std::vector<Column> columns_of(const Request& request) {
   if (request.shows_exact()) columns.push_back(kExactColumn);
   if (request.shows_classic()) columns.push_back(kClassicColumn);
   if (request.source == Source::kCompare) columns.push_back(kDifferenceColumn);
-  if (request.shows_classic()) columns.push_back(kErrorColumn);
+  // Exact values fail only at the far edges of the inputs: their error column
+  // is there only when one does.
+  if (request.shows_classic() || std::any_of(cells.begin(), cells.end(), [](const Cell& c) { return c.failed(); })) {
+    columns.push_back(kErrorColumn);
+  }
   return columns;
 }
 

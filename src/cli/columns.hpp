@@ -29,7 +29,7 @@ struct Column {
 };
 
 // Every column the request's cells have, inputs first.
-std::vector<Column> columns_of(const Request& request);
+std::vector<Column> columns_of(const Request& request, const std::vector<Cell>& cells);
 
 // The inputs that can vary across a table, in the order a grid takes its rows
 // and columns from: df (t, r, chi-squared), df2, df1, alpha, comparisons, rank.

@@ -43,8 +43,7 @@ int run_command_line(const std::vector<std::string>& args, Streams streams) {
                     [] { return std::chrono::steady_clock::now(); });
     fill_values(request, cells, [&bar](std::size_t done) { bar.update(done); });
   }
-  const bool failed =
-      std::any_of(cells.begin(), cells.end(), [](const Cell& cell) { return !cell.classic_error.empty(); });
+  const bool failed = std::any_of(cells.begin(), cells.end(), [](const Cell& cell) { return cell.failed(); });
   return write_answer(streams, answer_text(request, cells), failed ? kValueFailedStatus : kAnsweredStatus);
 }
 

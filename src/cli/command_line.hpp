@@ -9,7 +9,7 @@
 namespace bonferroni::cli {
 
 inline constexpr int kAnsweredStatus = 0;
-// A value could not be given: a classic cell shows its error.
+// A value could not be given: its cell shows why.
 inline constexpr int kValueFailedStatus = 1;
 // The answer could not be written to standard output.
 inline constexpr int kWriteFailedStatus = 1;

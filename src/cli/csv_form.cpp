@@ -29,7 +29,7 @@ void append_row(std::string& out, const std::vector<std::string>& fields) {
 }  // namespace
 
 std::string csv_form(const Request& request, const std::vector<Cell>& cells) {
-  const std::vector<Column> columns = columns_of(request);
+  const std::vector<Column> columns = columns_of(request, cells);
   std::string out;
   std::vector<std::string> fields;
   for (const Column& column : columns) fields.emplace_back(column.key);

@@ -51,7 +51,7 @@ void append_field(std::string& out, const Field& field) {
 }  // namespace
 
 std::string json_form(const Request& request, const std::vector<Cell>& cells) {
-  const std::vector<Column> columns = columns_of(request);
+  const std::vector<Column> columns = columns_of(request, cells);
   std::string out = "[";
   for (std::size_t i = 0; i < cells.size(); ++i) {
     out += i == 0 ? "\n  {" : ",\n  {";

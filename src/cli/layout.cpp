@@ -30,11 +30,15 @@ std::string heading_of(const Request& request) {
          std::string(request.method->title);
 }
 
-// The one value a grid cell shows: the exact or the classic one, or the
-// classic error.
+// A value, or why it is missing.
+std::string value_or_error(const std::optional<double>& value, const std::string& error, int digits) {
+  return value ? fixed_text(*value, digits) : error;
+}
+
+// The one value a grid cell shows: the exact or the classic one, or its error.
 std::string value_text(const Request& request, const Cell& cell) {
-  if (request.shows_exact()) return fixed_text(*cell.exact, request.digits);
-  return cell.classic ? fixed_text(*cell.classic, request.digits) : cell.classic_error;
+  if (request.shows_exact()) return value_or_error(cell.exact, cell.exact_error, request.digits);
+  return value_or_error(cell.classic, cell.classic_error, request.digits);
 }
 
 std::string field_text(const Request& request, const Column& column, const Field& field) {
@@ -95,10 +99,10 @@ Layout grid_layout(const Request& request, const std::vector<Cell>& cells, const
 }
 
 // One row per cell. The statistic, tails and method are in the caption, and
-// a classic error stands in the classic column.
+// an error stands in the column of the value it stands for.
 Layout list_layout(const Request& request, const std::vector<Cell>& cells) {
   std::vector<Column> columns;
-  for (const Column& column : columns_of(request)) {
+  for (const Column& column : columns_of(request, cells)) {
     if (column.role != Role::kLabel && column.role != Role::kError) columns.push_back(column);
   }
   Layout layout;
@@ -109,9 +113,13 @@ Layout list_layout(const Request& request, const std::vector<Cell>& cells) {
   for (const Cell& cell : cells) {
     std::vector<std::string> line;
     for (const Column& column : columns) {
-      line.push_back(column.key == "classic" && !cell.classic
-                         ? cell.classic_error
-                         : field_text(request, column, column.field(request, cell)));
+      if (column.key == "exact" && !cell.exact) {
+        line.push_back(cell.exact_error);
+      } else if (column.key == "classic" && !cell.classic) {
+        line.push_back(cell.classic_error);
+      } else {
+        line.push_back(field_text(request, column, column.field(request, cell)));
+      }
     }
     layout.rows.push_back(line);
   }

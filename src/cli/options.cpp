@@ -28,7 +28,7 @@ constexpr std::string_view kExamples = R"(Examples:
   bonferroni z --comparisons 5 --method holm --format json
 
 With no arguments, or with only --printer DEST, bonferroni starts its page.
-Exit status: 0 answered; 1 a classic value failed (its cell shows the error)
+Exit status: 0 answered; 1 a value failed (its cell shows the error)
 or the answer could not be written; 2 the command line was not understood.)";
 
 // The texts as the options took them; empty when not given.
@@ -40,8 +40,10 @@ struct OptionTexts {
 
 // Boost's inverses are checked to converge for every rate from 1e-100 / 9e15
 // and df from 0.001 to 1e10 (chi-squared stops converging from 1e15 df, F
-// with one df of 1e15 or more, and F below about 1e-220): the limits keep
-// every exact value an answer.
+// with one df of 1e15 or more, and F below about 1e-220). Inside them a few
+// cells still have no finite value (t with df below about 0.38 or F with a
+// small df2 far out in the tail, F(10, 10) at one half): the table says so in
+// those cells.
 constexpr double kMinAlpha = 1e-100;
 constexpr double kMinDf = 1e-3;
 constexpr double kMaxDf = 1e10;

@@ -1,5 +1,8 @@
 #include "cli/table.hpp"
 
+#include <cmath>
+#include <exception>
+
 #include "cli/classic.hpp"
 
 namespace bonferroni::cli {
@@ -11,7 +14,23 @@ const std::vector<double>& or_none(const std::vector<double>& values) {
   return values.empty() ? kNone : values;
 }
 
+// Boost.Math's quantile, when it is finite. An inverse that does not converge
+// throws even under the overflow policy (F(10, 10) at one half).
+std::optional<double> exact_value(const Statistic& statistic, const CellDf& df, double p, int tails) {
+  try {
+    const double value = statistic.exact(df, p, tails);
+    if (std::isfinite(value)) return value;
+  } catch (const std::exception&) {
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::string Cell::error_text() const {
+  if (exact_error.empty() || classic_error.empty()) return exact_error + classic_error;
+  return exact_error + "; " + classic_error;
+}
 
 std::vector<Cell> table_cells(const Request& request) {
   std::vector<Cell> cells;
@@ -44,7 +63,10 @@ void fill_values(const Request& request, std::vector<Cell>& cells,
   const Statistic& statistic = *request.statistic;
   for (std::size_t i = 0; i < cells.size(); ++i) {
     Cell& cell = cells[i];
-    if (request.shows_exact()) cell.exact = statistic.exact(cell.df, cell.rate, request.tails);
+    if (request.shows_exact()) {
+      cell.exact = exact_value(statistic, cell.df, cell.rate, request.tails);
+      if (!cell.exact) cell.exact_error = kNoExactValue;
+    }
     if (request.shows_classic()) {
       const ClassicOutcome outcome = classic_value(statistic, cell.df, cell.rate, cell.comparisons);
       cell.classic = outcome.value;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/request.hpp"
@@ -20,8 +21,17 @@ struct Cell {
   double rate = 0;
   std::optional<double> exact;
   std::optional<double> classic;
+  std::string exact_error;    // why there is no exact value
   std::string classic_error;  // why there is no classic value
+
+  bool failed() const { return !exact_error.empty() || !classic_error.empty(); }
+  // Both errors, for the one error field.
+  std::string error_text() const;
 };
+
+// Where Boost.Math gives no finite quantile (a value beyond the double range,
+// or an inverse that does not converge), the cell says so.
+inline constexpr std::string_view kNoExactValue = "no exact value found";
 
 // The cells, df outermost, then alpha, comparisons and rank: the order in
 // which a grid with rows df and columns comparisons reads.
@@ -31,7 +41,7 @@ std::vector<Cell> table_cells(const Request& request);
 void fill_values(const Request& request, std::vector<Cell>& cells,
                  const std::function<void(std::size_t done)>& cell_done);
 
-// (classic - exact) / exact.
+// (classic - exact) / exact; both must be there.
 double relative_difference(const Cell& cell);
 
 }  // namespace bonferroni::cli

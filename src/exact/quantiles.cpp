@@ -11,8 +11,8 @@ namespace bonferroni::exact {
 namespace {
 
 namespace bm = boost::math;
-// A value beyond the double range comes back as infinity instead of throwing:
-// only an absurdly small rate reaches it, and the answer is still true. The
+// A value beyond the double range comes back as infinity instead of throwing
+// (the table shows a cell without a finite value as an error). The
 // root finding of the inverse incomplete beta may take more than its default
 // 200 steps far out in the tail (F(1.7, 2.89) at 1e-19 needs them): with 5000
 // it converges for every rate the command line takes. Boost works in long
