@@ -20,7 +20,7 @@ namespace {
 
 constexpr const char* kSpoolerName = "lp";
 // A driver that cannot tell when it will take a byte (the parallel port's
-// answers every poll with "ready") is tried again after this rest.
+// driver answers every poll with "ready") is tried again after this rest.
 constexpr std::chrono::milliseconds kRetryRest{10};
 
 // What `left` of a wait is, for ppoll; never negative.
