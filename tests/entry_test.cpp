@@ -35,8 +35,8 @@ struct EntryTest : test_support::RuntimeTest<> {
     EXPECT_EQ(values.size(), 1u);
     return std::get<std::string>(values.at(0));
   }
-  std::string row(int n) const { return row_trimmed(rt.console.page(), n); }
-  std::vector<std::string> rows(int first, int last) const {
+  std::string row(int n) { return row_trimmed(rt.console.page(), n); }
+  std::vector<std::string> rows(int first, int last) {
     std::vector<std::string> texts;
     for (int n = first; n <= last; ++n) texts.push_back(row(n));
     return texts;

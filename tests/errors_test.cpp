@@ -20,7 +20,7 @@ struct ErrorsTest : test_support::RuntimeTest<> {
   void run(Body body) {
     EXPECT_THROW(body(), ProgramEnded);
   }
-  std::string report_row() const { return row_trimmed(rt.console.page(), 2); }
+  std::string report_row() { return row_trimmed(rt.console.page(), 2); }
 };
 
 TEST_F(ErrorsTest, AnUntrappedErrorStopsWithTheReportAndTheKeyPause) {

@@ -205,8 +205,7 @@ TEST_F(MathSeries, WaitingProgressTextsMatchTheEagerWrites) {
   // row changes, twice: the deferred console against one that writes every
   // text at once. The page must agree wherever it is read and in every frame.
   ScriptedPlatform eager_platform;
-  Runtime eager{eager_platform};
-  eager.console.defer_progress = false;
+  Runtime eager{eager_platform, ProgressWrites::kAtOnce};
   trap_errors_as_exceptions(eager);
   eager.console.clear_screen();
   for (ScriptedPlatform* p : {&platform, &eager_platform}) p->keep_frames = true;

@@ -27,7 +27,7 @@ struct PictureTest : test_support::TrappedRuntimeTest<> {
     return shown();
   }
 
-  std::string shown() const {
+  std::string shown() {
     return row_text(rt.console.page(), 1).substr(0, rt.console.cursor_column - 1);
   }
 

@@ -26,12 +26,11 @@ struct Shown {
   std::string printer;
 };
 
-Shown run_request(std::string_view answers, microseconds step_time, bool deferred) {
+Shown run_request(std::string_view answers, microseconds step_time, ProgressWrites writes) {
   ScriptedPlatform platform;
   platform.step_time = step_time;
   platform.keep_frames = true;
-  Runtime rt{platform};
-  rt.console.defer_progress = deferred;
+  Runtime rt{platform, writes};
   // The introduction's Enter, the request with a printout, and the end.
   platform.type("\r");
   platform.type(answers);
@@ -45,8 +44,8 @@ Shown run_request(std::string_view answers, microseconds step_time, bool deferre
 }
 
 void expect_alike(std::string_view answers, microseconds step_time, std::size_t least_frames) {
-  const Shown eager = run_request(answers, step_time, false);
-  const Shown deferred = run_request(answers, step_time, true);
+  const Shown eager = run_request(answers, step_time, ProgressWrites::kAtOnce);
+  const Shown deferred = run_request(answers, step_time, ProgressWrites::kWhenSeen);
   ASSERT_GE(eager.frames.size(), least_frames);
   ASSERT_EQ(deferred.frames.size(), eager.frames.size());
   EXPECT_EQ(deferred.times, eager.times);

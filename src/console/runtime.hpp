@@ -14,7 +14,9 @@
 namespace bonferroni {
 
 struct Runtime {
-  explicit Runtime(Platform& p) : platform(p), console(p) {}
+  // `writes`: see ProgressWrites; the program's own run lets progress texts wait.
+  explicit Runtime(Platform& p, ProgressWrites writes = ProgressWrites::kWhenSeen)
+      : platform(p), console(p, writes) {}
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
 

@@ -55,7 +55,7 @@ void Console::end_line() {
 }
 
 // Out of line, so the hot progress write stays small.
-[[gnu::noinline]] void Console::write_pending() const {
+[[gnu::noinline]] void Console::write_pending() {
   // The row as the texts written one after another leave it. Each starts at
   // the same column, so a cell shows the latest text that reaches it: the
   // last text whole, then, going back, of each earlier text only the cells
@@ -95,8 +95,9 @@ void Console::end_line() {
 
 [[gnu::noinline]] bool Console::check_passes_without_frame() {
   // The check that check_refresh makes at one of the two counts; without a
-  // frame it only starts the count again.
-  if (platform_.now() - last_refresh_ >= kFrame) return false;
+  // frame it only starts the count again. Texts written at once leave both
+  // counts to their writes.
+  if (progress_wait_limit_ == 0 || platform_.now() - last_refresh_ >= kFrame) return false;
   writes_since_check_ = writes_since_check_ + 1 >= kWritesPerClockCheck ? 1 : 0;
   return true;
 }

@@ -21,9 +21,16 @@ inline constexpr std::uint8_t kBell = 7;
 inline constexpr int kScrollBottomRow = kScrollingRows;
 inline constexpr int kPendingWrapColumn = kScreenColumns + 1;
 
+// How progress texts go into the page: waiting while nothing can see them, or
+// each at once. The two leave every frame and the page alike; writing at once
+// is there so that a test can hold the waiting texts to the writes they stand for.
+enum class ProgressWrites : std::uint8_t { kWhenSeen, kAtOnce };
+
 class Console {
  public:
-  explicit Console(Platform& platform) : platform_(platform) {}
+  explicit Console(Platform& platform, ProgressWrites writes = ProgressWrites::kWhenSeen)
+      : platform_(platform),
+        progress_wait_limit_(writes == ProgressWrites::kAtOnce ? 0 : kWritesPerClockCheck) {}
 
   int cursor_row = 1;     // 1..25
   int cursor_column = 1;  // 1..81; 81 is the pending wrap after column 80
@@ -62,7 +69,7 @@ class Console {
     if (pending_count_ != 0 && (key != pending_key_ || pending_count_ == kMostPending)) {
       write_pending();
     }
-    if (!defer_progress || !clock_lets_progress_wait()) {
+    if (!clock_lets_progress_wait()) {
       put_progress_now(label, value);
       return;
     }
@@ -72,14 +79,11 @@ class Console {
   // Progress texts may wait while nothing can see them. This writes the
   // waiting ones into the row; every other write to the page, every refresh
   // and every run-time error does it first.
-  void bring_up_to_date() const {
+  void bring_up_to_date() {
     if (pending_count_ != 0) write_pending();
   }
-  // Off: every progress text goes into the cells at once, the eager writes
-  // that the waiting ones must match.
-  bool defer_progress = true;
-  // The page as it stands, every waiting text in it.
-  const Page& page() const {
+  // The page as it stands, every waiting text written into it first.
+  const Page& page() {
     bring_up_to_date();
     return page_;
   }
@@ -117,12 +121,13 @@ class Console {
       std::chrono::duration<std::int64_t, std::ratio<1, 60>>{1});
   void check_refresh();
   void scroll_up();
-  void write_pending() const;
+  void write_pending();
   void put_progress_now(std::string_view label, double value);
   // The two counts of a progress write, as refresh_soon makes them: true when
-  // no frame comes of them, so the text may wait.
+  // no frame comes of them, so the text may wait. Texts written at once have
+  // a limit of 0 and never take this branch.
   bool clock_lets_progress_wait() {
-    if (writes_since_check_ + 2 < kWritesPerClockCheck) {
+    if (writes_since_check_ + 2 < progress_wait_limit_) {
       writes_since_check_ += 2;
       return true;
     }
@@ -142,12 +147,13 @@ class Console {
   static constexpr int kMostPending = 1024;
   std::array<double, kMostPending> pending_values_;
   std::uint64_t pending_key_ = 0;
-  // Writing the waiting texts changes what the page holds in memory, never
-  // what it is, so a read of the page may do it.
-  mutable int pending_count_ = 0;
+  int pending_count_ = 0;
 
   Platform& platform_;
-  mutable Page page_;  // see pending_count_
+  Page page_;
+  // How far the write count may be from a clock check for a progress text to
+  // wait: kWritesPerClockCheck, or 0 when every text is written at once.
+  const unsigned progress_wait_limit_;
   unsigned writes_since_check_ = 0;
   std::chrono::steady_clock::time_point last_refresh_{};
 };

@@ -21,7 +21,7 @@ void ProgramRun::run() {
   }
 }
 
-const Page& ProgramRun::page_when(std::string_view prefix) const {
+const Page& ProgramRun::page_when(std::string_view prefix) {
   for (const Page& shown : platform.pages_at_keys) {
     if (find_row(shown, prefix) != 0) return shown;
   }

@@ -29,10 +29,10 @@ struct ProgramRun {
   // Runs the program as the process entry does, until it has ended.
   void run();
 
-  const Page& page() const { return rt.console.page(); }
+  const Page& page() { return rt.console.page(); }
   // The page at the first wait for a key with a row that starts with `prefix`;
   // fails the test when there is none.
-  const Page& page_when(std::string_view prefix) const;
+  const Page& page_when(std::string_view prefix);
 };
 
 // The first row, from `from` down, whose text starts with `prefix`; 0 when none.
