@@ -182,6 +182,22 @@ TEST(ExactClosedFormTest, TAndFAndChiSquaredWithFewDfFollowTheirFormulas) {
   }
 }
 
+// Far out in the tail and at the median, where an inverse that solves for 1 - x
+// near 1 loses its digits (F(2, 2) at 1e-12 came out 1.000022e12) or finds no
+// root (F(10, 10) at one half).
+TEST(ExactClosedFormTest, FKeepsItsDigitsFarOutInTheTailAndAtTheMedian) {
+  // F(2, 2): P(F > f) = 1 / (1 + f).
+  for (const double p : {1e-8, 1e-12, 1e-19, 1e-30}) {
+    EXPECT_NEAR(exact::critical_f(2, 2, p), 1 / p - 1, 1e-13 / p) << p;
+  }
+  // F(d, d) is F(d, d)'s own reciprocal, so its median is 1.
+  for (const double d : {1.0, 4.0, 10.0, 33.0}) {
+    EXPECT_NEAR(exact::critical_f(d, d, 0.5), 1, 1e-15) << d;
+  }
+  // F(1.7, 3) at 1e-30 is about 1.5e20, well inside the double range.
+  EXPECT_NEAR(exact::critical_f(1.7, 3, 1e-30), 1.53783334922758e20, 1e7);
+}
+
 // The statistics meet where their distributions do.
 TEST(ExactIdentityTest, StatisticsAgreeWhereTheirDistributionsMeet) {
   for (const double p : {0.05, 0.01, 0.05 / 7, 1e-6}) {

@@ -162,13 +162,12 @@ TEST(JsonFormTest, AnArrayOfObjectsNamingEveryInputAndOutput) {
 }
 
 // Where Boost.Math gives no finite quantile the cell says so, in every form,
-// beside the cells that have their value, and the status is 1: t with a
-// thousandth of a df is beyond the double range, F(10, 10) at one half throws.
+// beside the cells that have their value, and the status is 1: t and F with a
+// thousandth of a df are beyond the double range.
 TEST(ExactErrorTest, ACellWithoutAFiniteExactValueSaysSoAndTheStatusIsOne) {
   const std::vector<std::string> failing[] = {
       {"t", "--df", "0.001,1"},
       {"f", "--df1", "0.001", "--df2", "0.001,1"},
-      {"f", "--df1", "10", "--df2", "10,1", "-a", "0.5"},
   };
   for (const std::vector<std::string>& args : failing) {
     SCOPED_TRACE(args[0] + " " + args[2] + " " + args.back());

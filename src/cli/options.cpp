@@ -41,9 +41,9 @@ struct OptionTexts {
 // Boost's inverses are checked to converge for every rate from 1e-100 / 9e15
 // and df from 0.001 to 1e10 (chi-squared stops converging from 1e15 df, F
 // with one df of 1e15 or more, and F below about 1e-220). Inside them a few
-// cells still have no finite value (t with df below about 0.38 or F with a
-// small df2 far out in the tail, F(10, 10) at one half): the table says so in
-// those cells.
+// cells have no finite value, because the quantile lies beyond the double
+// range (t with df below about 0.38, F with a small df2 far out in the tail):
+// the table says so in those cells.
 constexpr double kMinAlpha = 1e-100;
 constexpr double kMinDf = 1e-3;
 constexpr double kMaxDf = 1e10;

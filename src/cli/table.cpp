@@ -15,7 +15,8 @@ const std::vector<double>& or_none(const std::vector<double>& values) {
 }
 
 // Boost.Math's quantile, when it is finite. An inverse that does not converge
-// throws even under the overflow policy (F(10, 10) at one half).
+// throws even under the overflow policy; none is known to inside the limits
+// the options take, but a cell, not the whole answer, would say so.
 std::optional<double> exact_value(const Statistic& statistic, const CellDf& df, double p, int tails) {
   try {
     const double value = statistic.exact(df, p, tails);
