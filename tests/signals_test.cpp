@@ -33,6 +33,16 @@ using test_support::TestTerminal;
 // The handlers belong to the whole process, so every case runs in a child of
 // its own.
 
+// The keyboard has the settings it was found with, and the reset text was the
+// last the display got.
+void expect_terminal_given_back(TestTerminal& terminal, const termios& found) {
+  termios after{};
+  ASSERT_EQ(tcgetattr(terminal.keyboard, &after), 0);
+  EXPECT_EQ(std::memcmp(&after, &found, sizeof after), 0) << "the keyboard settings were not put back";
+  EXPECT_TRUE(terminal.written().ends_with(kXtermCursorCodes.reset_text));
+}
+
+
 TEST(SignalsTest, AClosedPipeMakesTheWriteFailInsteadOfKillingAndTheDispositionIsPutBack) {
   const int status = in_child([] {
     int pipe_fds[2];
@@ -172,10 +182,7 @@ TEST(SignalsTest, EverySignalThatEndsTheProcessGivesTheTerminalBackFirst) {
     });
     ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
     EXPECT_EQ(WTERMSIG(status), c.signal);
-    termios after{};
-    ASSERT_EQ(tcgetattr(terminal.keyboard, &after), 0);
-    EXPECT_EQ(std::memcmp(&after, &found, sizeof after), 0) << "the keyboard settings were not put back";
-    EXPECT_TRUE(terminal.written().ends_with(kXtermCursorCodes.reset_text));
+    expect_terminal_given_back(terminal, found);
   }
 }
 
@@ -206,10 +213,7 @@ TEST(SignalsTest, ASignalEndsTheProgramWhileAPrinterKeepsItsBytesWaiting) {
   close(reader);
   ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
   EXPECT_EQ(WTERMSIG(status), SIGTERM);
-  termios after{};
-  ASSERT_EQ(tcgetattr(terminal.keyboard, &after), 0);
-  EXPECT_EQ(std::memcmp(&after, &found, sizeof after), 0) << "the keyboard settings were not put back";
-  EXPECT_TRUE(terminal.written().ends_with(kXtermCursorCodes.reset_text));
+  expect_terminal_given_back(terminal, found);
 }
 
 // The signal that starts the end still gives the spooler its chance (the job

@@ -344,25 +344,34 @@ TEST(TerminalDisplayTest, CursorChangesAloneSendLittle) {
   EXPECT_EQ(render_frame(&hidden, insert, kFullSize), "\x1b[7;1H\x1b[2 q\x1b[?25h");
 }
 
+// Random cells, colours and cursor, the same for every run from one seed.
+struct Scribbler {
+  std::uint32_t seed;
+  std::uint32_t next(std::uint32_t limit) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % limit;
+  }
+  // Changes fewer than `most_edits` cells and puts the cursor anywhere, in any shape.
+  void scribble(Page& page, std::uint32_t most_edits) {
+    const auto edits = next(most_edits);
+    for (std::uint32_t e = 0; e < edits; ++e) {
+      page.at(static_cast<int>(next(25)) + 1, static_cast<int>(next(80)) + 1) =
+          Cell{static_cast<std::uint8_t>(next(256)), static_cast<std::uint8_t>(next(2) ? 7 : 112)};
+    }
+    page.cursor_row = static_cast<int>(next(25)) + 1;
+    page.cursor_column = static_cast<int>(next(80)) + 1;
+    page.cursor_shape = static_cast<CursorShape>(next(3));
+  }
+};
+
 TEST(TerminalDisplayTest, FramesByDifferenceKeepTheTerminalEqualToThePage) {
   Page page = title_page();
   Terminal terminal(25, 80);
   terminal.apply(render_frame(nullptr, page, kFullSize));
-  std::uint32_t seed = 12345;
-  const auto next = [&seed](std::uint32_t limit) {
-    seed = seed * 1103515245u + 12345u;
-    return (seed >> 8) % limit;
-  };
+  Scribbler random{12345};
   for (int frame = 0; frame < 200; ++frame) {
     Page changed = page;
-    const auto edits = next(30);
-    for (std::uint32_t e = 0; e < edits; ++e) {
-      changed.at(static_cast<int>(next(25)) + 1, static_cast<int>(next(80)) + 1) =
-          Cell{static_cast<std::uint8_t>(next(256)), static_cast<std::uint8_t>(next(2) ? 7 : 112)};
-    }
-    changed.cursor_row = static_cast<int>(next(25)) + 1;
-    changed.cursor_column = static_cast<int>(next(80)) + 1;
-    changed.cursor_shape = static_cast<CursorShape>(next(3));
+    random.scribble(changed, 30);
     terminal.apply(render_frame(&page, changed, kFullSize));
     page = changed;
     expect_shows(terminal, page, kFullSize);
@@ -441,22 +450,11 @@ TEST(TerminalDisplayTest, FramesWithScrollsAndKeptColoursKeepTheTerminalEqualToT
   Terminal terminal(25, 80);
   int colours = -1;
   terminal.apply(render_frame(nullptr, page, kFullSize, kXtermCursorCodes, &colours));
-  std::uint32_t seed = 777;
-  const auto next = [&seed](std::uint32_t limit) {
-    seed = seed * 1103515245u + 12345u;
-    return (seed >> 8) % limit;
-  };
+  Scribbler random{777};
   for (int frame = 0; frame < 300; ++frame) {
-    const auto attribute = static_cast<std::uint8_t>(next(2) ? 7 : 112);
-    Page changed = next(3) == 0 ? scrolled(page, static_cast<int>(next(4)) + 1, attribute) : page;
-    const auto edits = next(20);
-    for (std::uint32_t e = 0; e < edits; ++e) {
-      changed.at(static_cast<int>(next(25)) + 1, static_cast<int>(next(80)) + 1) =
-          Cell{static_cast<std::uint8_t>(next(256)), static_cast<std::uint8_t>(next(2) ? 7 : 112)};
-    }
-    changed.cursor_row = static_cast<int>(next(25)) + 1;
-    changed.cursor_column = static_cast<int>(next(80)) + 1;
-    changed.cursor_shape = static_cast<CursorShape>(next(3));
+    const auto attribute = static_cast<std::uint8_t>(random.next(2) ? 7 : 112);
+    Page changed = random.next(3) == 0 ? scrolled(page, static_cast<int>(random.next(4)) + 1, attribute) : page;
+    random.scribble(changed, 20);
     terminal.apply(render_frame(&page, changed, kFullSize, kXtermCursorCodes, &colours));
     page = changed;
     SCOPED_TRACE(frame);
