@@ -21,8 +21,7 @@ TEST(LinuxPlatformTest, CtrlCBreaksOnATerminalThatIsNotTheControllingOne) {
     test_support::TestTerminal terminal;
     if (!terminal.ready()) GTEST_SKIP() << "no pseudo-terminal";
     terminal.set_size(25, 80);
-    termios found{};
-    ASSERT_EQ(tcgetattr(terminal.keyboard, &found), 0);
+    const termios found = terminal.settings();
     const int status = test_support::in_child([&] {
       setsid();
       const int inner = terminal.run_platform([&](LinuxPlatform& platform) {
@@ -43,8 +42,7 @@ TEST(LinuxPlatformTest, CtrlCBreaksOnATerminalThatIsNotTheControllingOne) {
     });
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "42: Ctrl+C left a signal; 43, 44: no break; 45: killed";
-    termios after{};
-    ASSERT_EQ(tcgetattr(terminal.keyboard, &after), 0);
+    const termios after = terminal.settings();
     EXPECT_EQ(after.c_lflag, found.c_lflag);
   }
 }

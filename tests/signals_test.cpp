@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -36,9 +35,8 @@ using test_support::TestTerminal;
 // The keyboard has the settings it was found with, and the reset text was the
 // last the display got.
 void expect_terminal_given_back(TestTerminal& terminal, const termios& found) {
-  termios after{};
-  ASSERT_EQ(tcgetattr(terminal.keyboard, &after), 0);
-  EXPECT_EQ(std::memcmp(&after, &found, sizeof after), 0) << "the keyboard settings were not put back";
+  const termios after = terminal.settings();
+  EXPECT_TRUE(test_support::same_settings(after, found)) << "the keyboard settings were not put back";
   EXPECT_TRUE(terminal.written().ends_with(kXtermCursorCodes.reset_text));
 }
 
@@ -95,8 +93,7 @@ TEST(SignalsTest, ACrashGivesTheTerminalBackAndDiesOfItsSignal) {
     SCOPED_TRACE(c.name);
     TestTerminal terminal;
     if (!terminal.ready()) GTEST_SKIP() << "no pseudo-terminal";
-    termios found{};
-    ASSERT_EQ(tcgetattr(terminal.keyboard, &found), 0);
+    const termios found = terminal.settings();
     const int status = in_child([&] {
       close(terminal.display[0]);
       TerminalMode mode(terminal.keyboard);
@@ -110,9 +107,8 @@ TEST(SignalsTest, ACrashGivesTheTerminalBackAndDiesOfItsSignal) {
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), c.signal);
     EXPECT_EQ(read_all(terminal.display[0]), kLinuxConsoleCursorCodes.reset_text);
-    termios after{};
-    ASSERT_EQ(tcgetattr(terminal.keyboard, &after), 0);
-    EXPECT_EQ(std::memcmp(&after, &found, sizeof after), 0);
+    const termios after = terminal.settings();
+    EXPECT_TRUE(test_support::same_settings(after, found));
   }
 }
 
@@ -169,8 +165,7 @@ TEST(SignalsTest, EverySignalThatEndsTheProcessGivesTheTerminalBackFirst) {
     SCOPED_TRACE(c.name);
     TestTerminal terminal;
     if (!terminal.ready()) GTEST_SKIP() << "no pseudo-terminal";
-    termios found{};
-    ASSERT_EQ(tcgetattr(terminal.keyboard, &found), 0);
+    const termios found = terminal.settings();
     const int status = terminal.run_platform([&](LinuxPlatform& platform) {
       termios taken{};
       tcgetattr(STDIN_FILENO, &taken);
@@ -195,8 +190,7 @@ TEST(SignalsTest, ASignalEndsTheProgramWhileAPrinterKeepsItsBytesWaiting) {
   // Held open and never read: the printer takes bytes until the pipe is full.
   const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   ASSERT_GE(reader, 0);
-  termios found{};
-  ASSERT_EQ(tcgetattr(terminal.keyboard, &found), 0);
+  const termios found = terminal.settings();
   const int status = terminal.run_platform(
       [](LinuxPlatform& platform) {
         std::thread ender([] {
@@ -272,8 +266,7 @@ TEST(SignalsTest, ASecondRequestToEndCutsTheWaitForAHangingSpoolerAndTheCopyIsKe
 TEST(SignalsTest, AStopFromOutsideStopsAsSigtstpWithTheTerminalGivenBack) {
   TestTerminal terminal;
   if (!terminal.ready()) GTEST_SKIP() << "no pseudo-terminal";
-  termios found{};
-  ASSERT_EQ(tcgetattr(terminal.keyboard, &found), 0);
+  const termios found = terminal.settings();
   int stopped_by = 0;
   bool given_back = false;
   const int status = test_support::in_child(
@@ -296,7 +289,7 @@ TEST(SignalsTest, AStopFromOutsideStopsAsSigtstpWithTheTerminalGivenBack) {
         if (info.si_code != CLD_STOPPED) return;
         stopped_by = info.si_status;
         termios during{};
-        given_back = tcgetattr(terminal.keyboard, &during) == 0 && std::memcmp(&during, &found, sizeof during) == 0;
+        given_back = tcgetattr(terminal.keyboard, &during) == 0 && test_support::same_settings(during, found);
         kill(child, SIGCONT);
       });
   EXPECT_EQ(stopped_by, SIGTSTP);

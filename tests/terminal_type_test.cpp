@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -129,8 +128,7 @@ TEST(TerminalTypeTest, ADumbTerminalIsRefusedBeforeAnySettingChanges) {
     SCOPED_TRACE(term ? term : "(unset)");
     test_support::TestTerminal terminal;
     if (!terminal.ready()) GTEST_SKIP() << "no pseudo-terminal";
-    termios found{};
-    ASSERT_EQ(tcgetattr(terminal.keyboard, &found), 0);
+    const termios found = terminal.settings();
     const int direct = test_support::in_child([&] {
       if (term) {
         setenv("TERM", term, 1);
@@ -147,9 +145,8 @@ TEST(TerminalTypeTest, ADumbTerminalIsRefusedBeforeAnySettingChanges) {
     });
     ASSERT_TRUE(WIFEXITED(direct));
     EXPECT_EQ(WEXITSTATUS(direct), 0);
-    termios after{};
-    ASSERT_EQ(tcgetattr(terminal.keyboard, &after), 0);
-    EXPECT_EQ(std::memcmp(&after, &found, sizeof after), 0);
+    const termios after = terminal.settings();
+    EXPECT_TRUE(test_support::same_settings(after, found));
     EXPECT_EQ(terminal.written(), "");
   }
 }

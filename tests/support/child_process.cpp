@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "platform/linux_platform.hpp"
@@ -78,6 +79,14 @@ int TestTerminal::run_platform(const std::function<int(LinuxPlatform&)>& body, c
     return body(platform);
   });
 }
+
+termios TestTerminal::settings() const {
+  termios now{};
+  if (tcgetattr(keyboard, &now) != 0) ADD_FAILURE() << "the keyboard's settings cannot be read";
+  return now;
+}
+
+bool same_settings(const termios& one, const termios& other) { return std::memcmp(&one, &other, sizeof one) == 0; }
 
 std::string TestTerminal::written() {
   fcntl(master, F_SETFL, O_NONBLOCK);

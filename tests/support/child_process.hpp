@@ -4,6 +4,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <termios.h>
 
 #include <functional>
 #include <string>
@@ -25,6 +26,9 @@ int in_child(const std::function<int()>& body, const std::function<void(pid_t)>&
 // descriptor that does not block.
 std::string read_all(int fd);
 
+// Whether two sets of terminal settings are the same, byte for byte.
+bool same_settings(const termios& one, const termios& other);
+
 // Sets the size a terminal reports.
 void set_terminal_size(int fd, int rows, int columns);
 
@@ -44,6 +48,9 @@ struct TestTerminal {
   int run_platform(const std::function<int(LinuxPlatform&)>& body, const char* term = "xterm",
                    const PrinterDestination& printer = {});
   void set_size(int rows, int columns) { set_terminal_size(keyboard, rows, columns); }
+  // The keyboard end's settings now (zeros and a test failure when they
+  // cannot be read).
+  termios settings() const;
   // What has been written to the terminal so far.
   std::string written();
 
