@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "console/errors.hpp"
-#include "console/number_text.hpp"
-#include "console/runtime.hpp"
+#include "runtime/errors.hpp"
+#include "runtime/number_text.hpp"
+#include "runtime/runtime.hpp"
 #include "math/f_statistic.hpp"
 #include "math/halving_search.hpp"
 #include "math/locations.hpp"

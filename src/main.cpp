@@ -16,12 +16,12 @@
 
 #include "cli/command_line.hpp"
 #include "cli/page_arguments.hpp"
-#include "console/errors.hpp"
-#include "console/runtime.hpp"
+#include "runtime/errors.hpp"
+#include "runtime/runtime.hpp"
 #include "flow/program.hpp"
-#include "platform/fd_write.hpp"
-#include "platform/linux_platform.hpp"
-#include "platform/printer_destination.hpp"
+#include "linux/fd_write.hpp"
+#include "linux/linux_platform.hpp"
+#include "linux/printer_destination.hpp"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cli/page_arguments.hpp"
-#include "platform_interface/message_text.hpp"
+#include "text/message_text.hpp"
 #include "support/cli_run.hpp"
 
 namespace bonferroni {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "console/errors.hpp"
+#include "runtime/errors.hpp"
 #include "flow/dialogs.hpp"
 #include "flow/working_values.hpp"
 #include "support/program_run.hpp"

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "console/entry.hpp"
-#include "console/errors.hpp"
-#include "console/runtime.hpp"
+#include "runtime/entry.hpp"
+#include "runtime/errors.hpp"
+#include "runtime/runtime.hpp"
 #include "support/runtime_test.hpp"
 #include "support/scripted_platform.hpp"
 

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "console/errors.hpp"
-#include "console/runtime.hpp"
+#include "runtime/errors.hpp"
+#include "runtime/runtime.hpp"
 #include "support/runtime_test.hpp"
 #include "support/scripted_platform.hpp"
 

@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/errors.hpp"
-#include "console/runtime.hpp"
+#include "runtime/errors.hpp"
+#include "runtime/runtime.hpp"
 #include "flow/program.hpp"
 #include "support/scripted_platform.hpp"
 

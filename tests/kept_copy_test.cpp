@@ -1,4 +1,4 @@
-#include "platform/kept_copy.hpp"
+#include "linux/kept_copy.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "console/line_editor.hpp"
-#include "console/errors.hpp"
-#include "console/runtime.hpp"
+#include "runtime/line_editor.hpp"
+#include "runtime/errors.hpp"
+#include "runtime/runtime.hpp"
 #include "support/raised_error.hpp"
 #include "support/scripted_platform.hpp"
 

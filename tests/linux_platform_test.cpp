@@ -1,4 +1,4 @@
-#include "platform/linux_platform.hpp"
+#include "linux/linux_platform.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

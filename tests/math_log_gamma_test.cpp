@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "console/number_text.hpp"
+#include "runtime/number_text.hpp"
 #include "math/log_gamma.hpp"
 #include "math/refined_sqrt.hpp"
 #include "support/math_fixture.hpp"

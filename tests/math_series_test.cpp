@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/print.hpp"
+#include "runtime/print.hpp"
 #include "math/progress.hpp"
 #include "math/series.hpp"
 #include "support/math_fixture.hpp"

@@ -1,4 +1,4 @@
-#include "platform_interface/message_text.hpp"
+#include "text/message_text.hpp"
 
 #include <gtest/gtest.h>
 

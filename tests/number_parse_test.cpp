@@ -4,9 +4,9 @@
 #include <limits>
 #include <string>
 
-#include "console/number_parse.hpp"
-#include "console/errors.hpp"
-#include "console/runtime.hpp"
+#include "runtime/number_parse.hpp"
+#include "runtime/errors.hpp"
+#include "runtime/runtime.hpp"
 #include "support/runtime_test.hpp"
 #include "support/scripted_platform.hpp"
 

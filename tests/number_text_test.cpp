@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "console/number_text.hpp"
+#include "runtime/number_text.hpp"
 #include "math/f_statistic.hpp"
 
 namespace bonferroni {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "console/errors.hpp"
-#include "console/tune.hpp"
+#include "runtime/errors.hpp"
+#include "runtime/tune.hpp"
 #include "support/program_run.hpp"
 
 namespace bonferroni {

@@ -1,4 +1,4 @@
-#include "platform_interface/page.hpp"
+#include "platform/page.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "console/picture.hpp"
-#include "console/print.hpp"
-#include "console/runtime.hpp"
+#include "runtime/picture.hpp"
+#include "runtime/print.hpp"
+#include "runtime/runtime.hpp"
 #include "support/raised_error.hpp"
 #include "support/runtime_test.hpp"
 #include "support/scripted_platform.hpp"

@@ -1,4 +1,4 @@
-#include "platform/printer_destination.hpp"
+#include "linux/printer_destination.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "platform/printer_device.hpp"
+#include "linux/printer_device.hpp"
 
 #include <gtest/gtest.h>
 #include <linux/lp.h>
@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/signals.hpp"
+#include "linux/signals.hpp"
 #include "support/child_process.hpp"
 #include "support/temp_folder.hpp"
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "console/print.hpp"
-#include "console/printer.hpp"
-#include "console/runtime.hpp"
+#include "runtime/print.hpp"
+#include "runtime/printer.hpp"
+#include "runtime/runtime.hpp"
 #include "support/raised_error.hpp"
 #include "support/runtime_test.hpp"
 #include "support/scripted_platform.hpp"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "console/errors.hpp"
-#include "console/screen.hpp"
+#include "runtime/errors.hpp"
+#include "runtime/screen.hpp"
 #include "flow/locations.hpp"
 #include "flow/start_up.hpp"
 #include "support/program_run.hpp"

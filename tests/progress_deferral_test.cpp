@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/errors.hpp"
-#include "console/runtime.hpp"
+#include "runtime/errors.hpp"
+#include "runtime/runtime.hpp"
 #include "flow/program.hpp"
 #include "support/program_run.hpp"
 #include "support/scripted_platform.hpp"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "console/runtime.hpp"
+#include "runtime/runtime.hpp"
 #include "flow/reports.hpp"
 #include "flow/working_values.hpp"
 #include "support/runtime_test.hpp"

@@ -2,8 +2,8 @@
 
 #include <chrono>
 
-#include "console/print.hpp"
-#include "console/runtime.hpp"
+#include "runtime/print.hpp"
+#include "runtime/runtime.hpp"
 #include "math/f_statistic.hpp"
 #include "support/raised_error.hpp"
 #include "support/runtime_test.hpp"

@@ -1,4 +1,4 @@
-#include "platform/signals.hpp"
+#include "linux/signals.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -16,9 +16,9 @@
 #include <string>
 #include <thread>
 
-#include "platform/linux_platform.hpp"
-#include "platform/terminal_display.hpp"
-#include "platform/terminal_mode.hpp"
+#include "linux/linux_platform.hpp"
+#include "linux/terminal_display.hpp"
+#include "linux/terminal_mode.hpp"
 #include "support/child_process.hpp"
 #include "support/temp_folder.hpp"
 

@@ -1,4 +1,4 @@
-#include "platform/size_notice.hpp"
+#include "linux/size_notice.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -8,7 +8,7 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/linux_platform.hpp"
+#include "linux/linux_platform.hpp"
 #include "support/child_process.hpp"
 
 namespace bonferroni {

@@ -1,4 +1,4 @@
-#include "platform/spooler.hpp"
+#include "linux/spooler.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/terminal_display.hpp"
+#include "linux/terminal_display.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.hpp"
+#include "linux/cp437.hpp"
 
 namespace bonferroni {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/terminal_mode.hpp"
+#include "linux/terminal_mode.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/terminal_type.hpp"
+#include "linux/terminal_type.hpp"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/linux_platform.hpp"
+#include "linux/linux_platform.hpp"
 #include "support/child_process.hpp"
 #include "support/temp_folder.hpp"
 

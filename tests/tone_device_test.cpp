@@ -1,4 +1,4 @@
-#include "platform/tone_device.hpp"
+#include "linux/tone_device.hpp"
 
 #include <gtest/gtest.h>
 #include <linux/input.h>

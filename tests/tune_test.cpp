@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "console/errors.hpp"
-#include "console/runtime.hpp"
-#include "console/tune.hpp"
+#include "runtime/errors.hpp"
+#include "runtime/runtime.hpp"
+#include "runtime/tune.hpp"
 #include "support/raised_error.hpp"
 #include "support/runtime_test.hpp"
 #include "support/scripted_platform.hpp"

@@ -2,12 +2,12 @@
 
 #include <string_view>
 
-#include "console/errors.hpp"
-#include "console/runtime.hpp"
+#include "runtime/errors.hpp"
+#include "runtime/runtime.hpp"
 #include "flow/locations.hpp"
 #include "flow/overflow_trap.hpp"
 #include "flow/rounding.hpp"
-#include "platform_interface/quiet_platform.hpp"
+#include "platform/quiet_platform.hpp"
 
 namespace bonferroni::cli {
 namespace {

@@ -3,9 +3,9 @@
 #include <charconv>
 #include <cmath>
 
-#include "console/number_text.hpp"
-#include "console/picture.hpp"
-#include "console/picture_field.hpp"
+#include "runtime/number_text.hpp"
+#include "runtime/picture.hpp"
+#include "runtime/picture_field.hpp"
 
 namespace bonferroni::cli {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform_interface/message_text.hpp"
+#include "text/message_text.hpp"
 
 namespace bonferroni::cli {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/entry.hpp"
-#include "console/print.hpp"
-#include "console/runtime.hpp"
+#include "runtime/entry.hpp"
+#include "runtime/print.hpp"
+#include "runtime/runtime.hpp"
 #include "flow/locations.hpp"
 #include "flow/rounding.hpp"
 #include "flow/working_values.hpp"

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/entry.hpp"
-#include "console/number_parse.hpp"
-#include "console/print.hpp"
-#include "console/runtime.hpp"
+#include "runtime/entry.hpp"
+#include "runtime/number_parse.hpp"
+#include "runtime/print.hpp"
+#include "runtime/runtime.hpp"
 #include "flow/locations.hpp"
 #include "flow/rounding.hpp"
 #include "flow/start_up.hpp"

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdlib>
 
-#include "console/errors.hpp"
-#include "console/runtime.hpp"
+#include "runtime/errors.hpp"
+#include "runtime/runtime.hpp"
 #include "flow/dialogs.hpp"
 #include "flow/locations.hpp"
 #include "flow/reports.hpp"

@@ -2,10 +2,10 @@
 
 #include <string_view>
 
-#include "console/entry.hpp"
-#include "console/errors.hpp"
-#include "console/print.hpp"
-#include "console/runtime.hpp"
+#include "runtime/entry.hpp"
+#include "runtime/errors.hpp"
+#include "runtime/print.hpp"
+#include "runtime/runtime.hpp"
 #include "flow/locations.hpp"
 #include "flow/start_up.hpp"
 #include "math/series.hpp"

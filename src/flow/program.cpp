@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "console/errors.hpp"
-#include "console/runtime.hpp"
+#include "runtime/errors.hpp"
+#include "runtime/runtime.hpp"
 #include "flow/locations.hpp"
 #include "flow/menu.hpp"
 #include "flow/option_flows.hpp"

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/picture.hpp"
-#include "console/print.hpp"
-#include "console/runtime.hpp"
-#include "console/tune.hpp"
+#include "runtime/picture.hpp"
+#include "runtime/print.hpp"
+#include "runtime/runtime.hpp"
+#include "runtime/tune.hpp"
 #include "flow/locations.hpp"
 #include "flow/working_values.hpp"
 

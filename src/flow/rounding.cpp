@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "console/errors.hpp"
+#include "runtime/errors.hpp"
 
 namespace bonferroni {
 namespace {

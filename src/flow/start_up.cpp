@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <string_view>
 
-#include "console/entry.hpp"
-#include "console/print.hpp"
-#include "console/printer.hpp"
-#include "console/runtime.hpp"
+#include "runtime/entry.hpp"
+#include "runtime/print.hpp"
+#include "runtime/printer.hpp"
+#include "runtime/runtime.hpp"
 #include "flow/locations.hpp"
 #include "flow/overflow_trap.hpp"
 #include "flow/working_values.hpp"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "console/errors.hpp"
+#include "runtime/errors.hpp"
 
 namespace bonferroni {
 

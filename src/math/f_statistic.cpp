@@ -1,6 +1,6 @@
 #include "math/f_statistic.hpp"
 
-#include "console/runtime.hpp"
+#include "runtime/runtime.hpp"
 #include "math/checked.hpp"
 #include "math/halving_search.hpp"
 #include "math/locations.hpp"

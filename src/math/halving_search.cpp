@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "console/runtime.hpp"
+#include "runtime/runtime.hpp"
 #include "math/checked.hpp"
 
 namespace bonferroni {

@@ -1,6 +1,6 @@
 #include "math/log_gamma.hpp"
 
-#include "console/runtime.hpp"
+#include "runtime/runtime.hpp"
 #include "math/checked.hpp"
 #include "math/locations.hpp"
 #include "math/series.hpp"

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "console/print.hpp"
-#include "console/runtime.hpp"
+#include "runtime/print.hpp"
+#include "runtime/runtime.hpp"
 
 namespace bonferroni {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/number_text.hpp"
-#include "console/runtime.hpp"
+#include "runtime/number_text.hpp"
+#include "runtime/runtime.hpp"
 
 namespace bonferroni {
 

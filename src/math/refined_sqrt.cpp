@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "console/runtime.hpp"
+#include "runtime/runtime.hpp"
 #include "math/checked.hpp"
 #include "math/locations.hpp"
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "console/print.hpp"
-#include "console/runtime.hpp"
+#include "runtime/print.hpp"
+#include "runtime/runtime.hpp"
 #include "math/checked.hpp"
 #include "math/locations.hpp"
 #include "math/progress.hpp"

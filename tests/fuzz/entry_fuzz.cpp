@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/line_editor.hpp"
-#include "console/number_parse.hpp"
-#include "console/errors.hpp"
-#include "console/runtime.hpp"
+#include "runtime/line_editor.hpp"
+#include "runtime/number_parse.hpp"
+#include "runtime/errors.hpp"
+#include "runtime/runtime.hpp"
 #include "support/quiet_platform.hpp"
 
 namespace bonferroni {

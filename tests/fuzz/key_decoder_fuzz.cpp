@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/key_decoder.hpp"
+#include "linux/key_decoder.hpp"
 
 namespace bonferroni {
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/picture.hpp"
-#include "console/picture_field.hpp"
-#include "console/print.hpp"
-#include "console/runtime.hpp"
+#include "runtime/picture.hpp"
+#include "runtime/picture_field.hpp"
+#include "runtime/print.hpp"
+#include "runtime/runtime.hpp"
 #include "support/scripted_platform.hpp"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <thread>
 
-#include "platform/linux_platform.hpp"
+#include "linux/linux_platform.hpp"
 
 namespace bonferroni::test_support {
 

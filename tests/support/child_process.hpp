@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/printer_destination.hpp"
+#include "linux/printer_destination.hpp"
 
 namespace bonferroni {
 class LinuxPlatform;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/errors.hpp"
+#include "runtime/errors.hpp"
 #include "flow/program.hpp"
 
 namespace bonferroni::test_support {

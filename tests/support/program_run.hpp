@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/runtime.hpp"
+#include "runtime/runtime.hpp"
 #include "support/scripted_platform.hpp"
 
 namespace bonferroni::test_support {

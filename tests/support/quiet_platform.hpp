@@ -2,7 +2,7 @@
 // targets: the page is written as always, only never displayed.
 #pragma once
 
-#include "platform_interface/quiet_platform.hpp"
+#include "platform/quiet_platform.hpp"
 
 namespace bonferroni::test_support {
 

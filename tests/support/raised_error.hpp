@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <ostream>
 
-#include "console/runtime.hpp"
+#include "runtime/runtime.hpp"
 
 namespace bonferroni::test_support {
 

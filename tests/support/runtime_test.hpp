@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/runtime.hpp"
+#include "runtime/runtime.hpp"
 #include "support/raised_error.hpp"
 #include "support/scripted_platform.hpp"
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform_interface/page.hpp"
-#include "platform_interface/platform.hpp"
+#include "platform/page.hpp"
+#include "platform/platform.hpp"
 
 namespace bonferroni::test_support {
 
