@@ -1,10 +1,15 @@
 #include "cli/command_line.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
+#include <limits>
+#include <optional>
 
 #include "cli/forms.hpp"
+#include "cli/ordered_work.hpp"
 #include "cli/progress_bar.hpp"
 #include "cli/request.hpp"
 #include "cli/table.hpp"
@@ -13,16 +18,190 @@
 namespace bonferroni::cli {
 namespace {
 
+// Classic searches take far longer than exact values, so their pieces are
+// smaller: the threads share the work evenly and the bar moves.
+constexpr std::size_t kExactCellsPerPiece = 32;
+constexpr std::size_t kClassicCellsPerPiece = 8;
+// Pieces done and not yet written, per thread: enough that no thread waits
+// for the writing, few enough that a long JSON answer holds a few MB.
+constexpr std::size_t kPiecesPerThread = 8;
+// The exact values kept while it is not yet known whether the error column is
+// there (1 MB); a longer table is first run through for a failing cell.
+constexpr std::size_t kHeldValues = std::size_t{1} << 17;
+
 // The answer on standard output. A write that fails (a full disk, a closed
-// descriptor) leaves no answer, and says so.
-int write_answer(const Streams& streams, const std::string& text, int status) {
-  errno = 0;
-  streams.out << text << std::flush;
-  if (streams.out) return status;
-  const int error = errno;
-  streams.err << "bonferroni: write error: "
-              << (error != 0 ? std::strerror(error) : "standard output took not all of the answer") << "\n";
-  return kWriteFailedStatus;
+// descriptor) stops the answer, and says so, once.
+class AnswerWriter {
+ public:
+  explicit AnswerWriter(const Streams& streams) : streams_(streams) {}
+
+  bool write(std::string_view text) {
+    if (failed_) return false;
+    errno = 0;
+    streams_.out << text << std::flush;
+    if (streams_.out) return true;
+    const int error = errno;
+    streams_.err << "bonferroni: write error: "
+                 << (error != 0 ? std::strerror(error) : "standard output took not all of the answer") << "\n";
+    failed_ = true;
+    return false;
+  }
+  bool failed() const { return failed_; }
+
+ private:
+  const Streams& streams_;
+  bool failed_ = false;
+};
+
+int status_of(const AnswerWriter& writer, bool any_failed) {
+  if (writer.failed()) return kWriteFailedStatus;
+  return any_failed ? kValueFailedStatus : kAnsweredStatus;
+}
+
+// The cells of a table in pieces of equal length, the last one shorter.
+struct Pieces {
+  std::size_t cells;
+  std::size_t per_piece;
+  std::size_t count() const { return (cells + per_piece - 1) / per_piece; }
+  std::size_t first(std::size_t piece) const { return piece * per_piece; }
+  std::size_t end(std::size_t piece) const { return std::min(cells, first(piece) + per_piece); }
+};
+
+struct Run {
+  const Request& request;
+  const Streams& streams;
+  unsigned threads;
+  Pieces pieces;
+  std::size_t window() const { return kPiecesPerThread * threads; }
+};
+
+Run run_of(const Request& request, const Streams& streams, std::size_t cells) {
+  const unsigned threads = request.threads > 0 ? request.threads : machine_threads();
+  return {request, streams, threads,
+          {cells, request.shows_classic() ? kClassicCellsPerPiece : kExactCellsPerPiece}};
+}
+
+// The exact values of the first cells, NaN where there is none; and whether a
+// cell of the table fails, looking on past the held ones, should none of
+// those fail, until one does.
+struct HeldValues {
+  std::vector<double> values;
+  bool any_failed = false;
+};
+
+HeldValues hold_exact_values(const Run& run, const CellIndex& index) {
+  HeldValues held;
+  held.values.resize(std::min(index.size(), kHeldValues));
+  auto value_at = [&](std::size_t place) {
+    return exact_value(run.request, index.cell(place)).value_or(std::numeric_limits<double>::quiet_NaN());
+  };
+  const Pieces kept{held.values.size(), run.pieces.per_piece};
+  run_in_order({kept.count(), run.threads, run.window(),
+                [&](std::size_t piece, std::size_t) {
+                  for (std::size_t p = kept.first(piece); p < kept.end(piece); ++p) held.values[p] = value_at(p);
+                },
+                [](std::size_t, std::size_t) { return true; }});
+  held.any_failed = std::any_of(held.values.begin(), held.values.end(), [](double v) { return std::isnan(v); });
+  if (held.any_failed || index.size() == held.values.size()) return held;
+  const Pieces rest{index.size() - held.values.size(), run.pieces.per_piece};
+  std::vector<char> failed(run.window());
+  run_in_order({rest.count(), run.threads, run.window(),
+                [&](std::size_t piece, std::size_t slot) {
+                  failed[slot] = false;
+                  for (std::size_t p = rest.first(piece); p < rest.end(piece) && !failed[slot]; ++p) {
+                    failed[slot] = std::isnan(value_at(held.values.size() + p));
+                  }
+                },
+                [&](std::size_t, std::size_t slot) {
+                  held.any_failed = failed[slot];
+                  return !held.any_failed;
+                }});
+  return held;
+}
+
+// CSV and JSON: each piece of rows is written as soon as it and every piece
+// before it are done.
+int write_rows(const Run& run) {
+  const Request& request = run.request;
+  const CellIndex index(request);
+  HeldValues held;
+  if (!always_has_error_column(request)) held = hold_exact_values(run, index);
+  const std::vector<Column> columns = columns_of(request, held.any_failed);
+  const RowForm& form = row_form(request);
+
+  struct Slot {
+    std::vector<Cell> cells;
+    std::string text;
+    bool failed = false;
+  };
+  std::vector<Slot> slots(run.window());
+  std::atomic<std::size_t> cells_done{0};
+  ProgressBar bar(run.streams.err, run.streams.err_is_terminal && request.shows_classic(), index.size(),
+                  [] { return std::chrono::steady_clock::now(); });
+  AnswerWriter writer(run.streams);
+  bool any_failed = false;
+  auto work = [&](std::size_t piece, std::size_t slot_number) {
+    Slot& slot = slots[slot_number];
+    slot.cells.clear();
+    for (std::size_t p = run.pieces.first(piece); p < run.pieces.end(piece); ++p) slot.cells.push_back(index.cell(p));
+    const std::size_t first = run.pieces.first(piece);
+    for (std::size_t i = 0; i < slot.cells.size(); ++i) {
+      Cell& cell = slot.cells[i];
+      if (first + i < held.values.size()) {
+        const double value = held.values[first + i];
+        set_exact(cell, std::isnan(value) ? std::nullopt : std::optional(value));
+      } else {
+        fill_values(request, std::span(&cell, 1), [](std::size_t) {});
+      }
+    }
+    slot.text.clear();
+    slot.failed = false;
+    for (std::size_t i = 0; i < slot.cells.size(); ++i) {
+      form.append_row(slot.text, request, columns, slot.cells[i], first + i);
+      slot.failed = slot.failed || slot.cells[i].failed();
+    }
+    cells_done += slot.cells.size();
+  };
+  auto take = [&](std::size_t, std::size_t slot_number) {
+    bar.hide();
+    if (!writer.write(slots[slot_number].text)) return false;
+    any_failed = any_failed || slots[slot_number].failed;
+    bar.update(cells_done);
+    return true;
+  };
+  if (writer.write(form.head(columns))) {
+    run_in_order({run.pieces.count(), run.threads, run.window(), work, take, [&] { bar.update(cells_done); }});
+  }
+  bar.hide();
+  if (!writer.failed()) writer.write(form.tail);
+  return status_of(writer, any_failed);
+}
+
+// Text and Markdown: every cell first, then the laid-out answer.
+int write_laid_out(const Run& run) {
+  const Request& request = run.request;
+  std::vector<Cell> cells = table_cells(request);
+  std::atomic<std::size_t> cells_done{0};
+  {
+    ProgressBar bar(run.streams.err, run.streams.err_is_terminal && request.shows_classic(), cells.size(),
+                    [] { return std::chrono::steady_clock::now(); });
+    run_in_order({run.pieces.count(), run.threads, run.window(),
+                  [&](std::size_t piece, std::size_t) {
+                    const std::span<Cell> part(cells.begin() + run.pieces.first(piece),
+                                               cells.begin() + run.pieces.end(piece));
+                    fill_values(request, part, [](std::size_t) {});
+                    cells_done += part.size();
+                  },
+                  [&](std::size_t, std::size_t) {
+                    bar.update(cells_done);
+                    return true;
+                  },
+                  [&] { bar.update(cells_done); }});
+  }
+  const bool any_failed = std::any_of(cells.begin(), cells.end(), [](const Cell& cell) { return cell.failed(); });
+  AnswerWriter writer(run.streams);
+  writer.write(laid_out_text(request, cells));
+  return status_of(writer, any_failed);
 }
 
 }  // namespace
@@ -35,16 +214,14 @@ int run_command_line(const std::vector<std::string>& args, Streams streams) {
     streams.err << "bonferroni: " << error.what() << " (see bonferroni --help)\n";
     return kUsageStatus;
   }
-  if (!parsed.request) return write_answer(streams, parsed.answer, kAnsweredStatus);
-  const Request& request = *parsed.request;
-  std::vector<Cell> cells = table_cells(request);
-  {
-    ProgressBar bar(streams.err, streams.err_is_terminal && request.shows_classic(), cells.size(),
-                    [] { return std::chrono::steady_clock::now(); });
-    fill_values(request, cells, [&bar](std::size_t done) { bar.update(done); });
+  if (!parsed.request) {
+    AnswerWriter writer(streams);
+    writer.write(parsed.answer);
+    return status_of(writer, false);
   }
-  const bool failed = std::any_of(cells.begin(), cells.end(), [](const Cell& cell) { return cell.failed(); });
-  return write_answer(streams, answer_text(request, cells), failed ? kValueFailedStatus : kAnsweredStatus);
+  const Request& request = *parsed.request;
+  const Run run = run_of(request, streams, CellIndex(request).size());
+  return request.writes_rows() ? write_rows(run) : write_laid_out(run);
 }
 
 }  // namespace bonferroni::cli

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "cli/columns.hpp"
 #include "cli/forms.hpp"
 #include "cli/number_form.hpp"
 
@@ -48,23 +47,22 @@ void append_field(std::string& out, const Field& field) {
   }
 }
 
+std::string json_head(const std::vector<Column>&) { return "["; }
+
+void append_json_object(std::string& out, const Request& request, const std::vector<Column>& columns,
+                        const Cell& cell, std::size_t place) {
+  out += place == 0 ? "\n  {" : ",\n  {";
+  for (std::size_t j = 0; j < columns.size(); ++j) {
+    if (j > 0) out += ", ";
+    append_string(out, columns[j].key);
+    out += ": ";
+    append_field(out, columns[j].field(request, cell));
+  }
+  out += '}';
+}
+
 }  // namespace
 
-std::string json_form(const Request& request, const std::vector<Cell>& cells) {
-  const std::vector<Column> columns = columns_of(request, cells);
-  std::string out = "[";
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    out += i == 0 ? "\n  {" : ",\n  {";
-    for (std::size_t j = 0; j < columns.size(); ++j) {
-      if (j > 0) out += ", ";
-      append_string(out, columns[j].key);
-      out += ": ";
-      append_field(out, columns[j].field(request, cells[i]));
-    }
-    out += '}';
-  }
-  out += "\n]\n";
-  return out;
-}
+const RowForm kJsonForm{json_head, append_json_object, "\n]\n"};
 
 }  // namespace bonferroni::cli

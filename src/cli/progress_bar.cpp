@@ -7,9 +7,12 @@ namespace bonferroni::cli {
 ProgressBar::ProgressBar(std::ostream& err, bool enabled, std::size_t total, Clock clock)
     : err_(err), enabled_(enabled), total_(total), clock_(std::move(clock)), start_(clock_()) {}
 
-ProgressBar::~ProgressBar() {
-  // The bar's line is blanked, so the answer's own lines start clean.
-  if (shown_length_ > 0) err_ << '\r' << std::string(shown_length_, ' ') << '\r' << std::flush;
+ProgressBar::~ProgressBar() { hide(); }
+
+void ProgressBar::hide() {
+  if (shown_length_ == 0) return;
+  err_ << '\r' << std::string(shown_length_, ' ') << '\r' << std::flush;
+  shown_length_ = 0;
 }
 
 void ProgressBar::update(std::size_t done) {
@@ -18,7 +21,7 @@ void ProgressBar::update(std::size_t done) {
   const std::string line = "classic values [" + std::string(filled, '#') + std::string(kWidth - filled, '.') +
                            "] " + std::to_string(done) + " of " + std::to_string(total_);
   err_ << '\r' << line << std::flush;
-  // The line only grows, as the count of done cells does.
+  // Between hides the line only grows, as the count of done cells does.
   shown_length_ = line.size();
 }
 

@@ -22,6 +22,9 @@ class ProgressBar {
   ProgressBar& operator=(const ProgressBar&) = delete;
 
   void update(std::size_t done);
+  // Blanks the bar's line, so that an answer written to the same terminal
+  // starts clean; the next update draws it again.
+  void hide();
 
  private:
   std::ostream& err_;

@@ -31,9 +31,12 @@ struct Request {
   Source source = Source::kExact;
   Form form = Form::kText;
   int digits = kDefaultDigits;
+  unsigned threads = 0;  // for the cells; 0: one per core
 
   bool shows_exact() const { return source != Source::kClassic; }
   bool shows_classic() const { return source != Source::kExact; }
+  // CSV and JSON: one row per cell, written as the cells are done.
+  bool writes_rows() const { return form == Form::kCsv || form == Form::kJson; }
 };
 
 // A request, or the text that answers --help or --version.
