@@ -253,7 +253,7 @@ Parsed parse_command_line(const std::vector<std::string>& args) {
   option("-f,--format", texts.format, "FORM", "text (default), csv, json or markdown");
   option("--digits", texts.digits, "N", "decimals of text and markdown (default 4, as the page)");
   option("--threads", texts.threads, "N",
-         "threads that work out the cells, 1 to 1024 (default one per core); the answer is the same for any N");
+         "threads for the cells, 1 to 1024 (default one per core); the same answer for any N");
   option("--printer", texts.printer, "DEST", "the page's option, taken alone: bonferroni --printer DEST");
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 reads from the back
