@@ -131,18 +131,18 @@ TEST(ThreadsTest, OneThreadAndEveryCoreWriteTheSameBytes) {
   }
 }
 
-TEST(ThreadsTest, TheThreadCountIsAWholeNumberFrom1To1024) {
-  for (const char* bad : {"0", "1025", "-1", "two", "1.5", "99999"}) {
+TEST(ThreadsTest, TheThreadCountIsAWholeNumberFrom1To256) {
+  for (const char* bad : {"0", "257", "-1", "two", "1.5", "99999"}) {
     SCOPED_TRACE(bad);
     const auto answer = run_cli({"z", "--threads", bad});
     EXPECT_EQ(answer.status, 2);
     EXPECT_EQ(answer.out, "");
     EXPECT_NE(answer.err.find("--threads: \"" + std::string(bad) + "\" is not taken; accepted: a whole number from 1 "
-                              "to 1024"),
+                              "to 256"),
               std::string::npos)
         << answer.err;
   }
-  EXPECT_EQ(run_cli({"z", "--threads", "1024"}).status, 0);
+  EXPECT_EQ(run_cli({"z", "--threads", "256"}).status, 0);
 }
 
 // 200,000 cells: past the laid-out forms' limit, inside that of CSV and

@@ -22,9 +22,11 @@ namespace {
 // smaller: the threads share the work evenly and the bar moves.
 constexpr std::size_t kExactCellsPerPiece = 32;
 constexpr std::size_t kClassicCellsPerPiece = 8;
-// Pieces done and not yet written, per thread: enough that no thread waits
-// for the writing, few enough that a long JSON answer holds a few MB.
+// Pieces done and not yet written: 8 a thread, so that no thread waits for a
+// slow neighbour or for the writing, and at most 128 unless there are more
+// threads, so that a long JSON answer holds a few MB.
 constexpr std::size_t kPiecesPerThread = 8;
+constexpr std::size_t kMostPieces = 128;
 // The exact values kept while it is not yet known whether the error column is
 // there (1 MB); a longer table is first run through for a failing cell.
 constexpr std::size_t kHeldValues = std::size_t{1} << 17;
@@ -72,7 +74,7 @@ struct Run {
   const Streams& streams;
   unsigned threads;
   Pieces pieces;
-  std::size_t window() const { return kPiecesPerThread * threads; }
+  std::size_t window() const { return std::max<std::size_t>(threads, std::min(kPiecesPerThread * threads, kMostPieces)); }
 };
 
 Run run_of(const Request& request, const Streams& streams, std::size_t cells) {

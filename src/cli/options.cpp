@@ -103,7 +103,7 @@ int digits_of(const std::string& text) {
   return digits;
 }
 
-constexpr unsigned kMaxThreads = 1024;
+constexpr unsigned kMaxThreads = 256;
 
 unsigned threads_of(const std::string& text) {
   if (text.empty()) return 0;
@@ -253,7 +253,7 @@ Parsed parse_command_line(const std::vector<std::string>& args) {
   option("-f,--format", texts.format, "FORM", "text (default), csv, json or markdown");
   option("--digits", texts.digits, "N", "decimals of text and markdown (default 4, as the page)");
   option("--threads", texts.threads, "N",
-         "threads for the cells, 1 to 1024 (default one per core); the same answer for any N");
+         "threads for the cells, 1 to 256 (default one per core); the same answer for any N");
   option("--printer", texts.printer, "DEST", "the page's option, taken alone: bonferroni --printer DEST");
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 reads from the back

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -81,7 +82,12 @@ void run_in_order(const OrderedWork& order) {
   shared.failure.assign(order.window, nullptr);
   Crew crew{shared, {}};
   const std::size_t count = std::min<std::size_t>(order.threads, order.pieces);
-  for (std::size_t i = 0; i < count; ++i) crew.threads.emplace_back([&order, &shared] { do_pieces(order, shared); });
+  try {
+    for (std::size_t i = 0; i < count; ++i) crew.threads.emplace_back([&order, &shared] { do_pieces(order, shared); });
+  } catch (const std::system_error&) {
+    // The system gives fewer threads than asked: those it gave do the work.
+  }
+  if (crew.threads.empty()) return run_in_order({order.pieces, 1, order.window, order.work, order.take});
   for (std::size_t piece = 0; piece < order.pieces; ++piece) {
     const std::size_t slot = piece % order.window;
     std::exception_ptr failure;
