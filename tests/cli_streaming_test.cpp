@@ -41,7 +41,9 @@ std::vector<std::string> with(std::vector<std::string> args, const std::vector<s
   return args;
 }
 
-std::size_t lines_of(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
+std::size_t lines_of(const std::string& text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
 
 // The bytes as the forms write them, put together here from the quantiles:
 // a failing cell (t with a thousandth of a df) brings the error column to
@@ -58,8 +60,8 @@ TEST(StreamedRowsTest, TheBytesAreEveryCellsRowInOrder) {
       const bool has_value = std::isfinite(value);
       const std::string exact = has_value ? shortest(value) : "";
       const std::string error = has_value ? "" : "no exact value found";
-      csv += "t,2,bonferroni,0.05," + std::to_string(m) + "," + shortest(df) + "," + shortest(rate) + "," + exact + "," +
-             error + "\n";
+      csv += "t,2,bonferroni,0.05," + std::to_string(m) + "," + shortest(df) + "," + shortest(rate) + "," + exact +
+             "," + error + "\n";
       json += std::string(first ? "\n  {" : ",\n  {") + "\"statistic\": \"t\", \"tails\": 2, \"method\": " +
               "\"bonferroni\", \"alpha\": 0.05, \"comparisons\": " + std::to_string(m) + ", \"df\": " + shortest(df) +
               ", \"rate\": " + shortest(rate) + ", \"exact\": " + (has_value ? exact : "null") +
@@ -95,7 +97,8 @@ TEST(StreamedRowsTest, AFailingCellPastTheHeldValuesStillBringsTheErrorColumn) {
     const std::size_t row_start = failing.out.find('\n') + 1;
     const std::string first_row = failing.out.substr(row_start, failing.out.find('\n', row_start) - row_start);
     EXPECT_TRUE(first_row.ends_with(",")) << first_row;  // its error field is empty
-    EXPECT_TRUE(failing.out.ends_with(",5e-04,,no exact value found\n")) << failing.out.substr(failing.out.size() - 200);
+    EXPECT_TRUE(failing.out.ends_with(",5e-04,,no exact value found\n"))
+        << failing.out.substr(failing.out.size() - 200);
     const auto passing = run_cli({"t", "--df", "1-1400", "-m", "1-100", "-f", "json", "--threads", threads});
     EXPECT_EQ(passing.status, 0);
     EXPECT_EQ(passing.out.find("\"error\""), std::string::npos);

@@ -74,7 +74,9 @@ struct Run {
   const Streams& streams;
   unsigned threads;
   Pieces pieces;
-  std::size_t window() const { return std::max<std::size_t>(threads, std::min(kPiecesPerThread * threads, kMostPieces)); }
+  std::size_t window() const {
+    return std::max<std::size_t>(threads, std::min(kPiecesPerThread * threads, kMostPieces));
+  }
 };
 
 Run run_of(const Request& request, const Streams& streams, std::size_t cells) {
