@@ -225,12 +225,18 @@ Real f_tail(Real df1, Real df2, Side side, Real f) {
   return beta_tail(side == Side::kUpper ? Side::kLower : Side::kUpper, df2 / 2, df1 / 2, y);
 }
 
+// F's density at f from the beta density on the small side of z and y, as
+// for the tails: z near 1 would round to 1.
 Real f_density(double df1, double df2, Real f) {
   return density_at(f, [&](auto at, auto policy) {
     using T = decltype(at);
     const T scaled = T(df1) * at;
     const T sum = T(df2) + scaled;
-    return bm::ibeta_derivative(T(df1) / 2, T(df2) / 2, scaled / sum, policy) * (T(df1) / sum * (T(df2) / sum));
+    const T z = scaled / sum;
+    const T y = T(df2) / sum;
+    const T beta_density = z < y ? bm::ibeta_derivative(T(df1) / 2, T(df2) / 2, z, policy)
+                                 : bm::ibeta_derivative(T(df2) / 2, T(df1) / 2, y, policy);
+    return beta_density * (T(df1) / sum * (T(df2) / sum));
   });
 }
 
