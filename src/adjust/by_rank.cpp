@@ -9,8 +9,13 @@ namespace bonferroni::adjust {
 namespace {
 
 // 1 - (1 - p)^k through log1p and expm1, so that the smallest p-values keep
-// their digits instead of cancelling against 1. One test is the p-value itself.
-double sidak(double p, double k) { return k == 1 ? p : -std::expm1(k * std::log1p(-p)); }
+// their digits instead of cancelling against 1; in long double, so that the
+// double it rounds to is nearly always the nearest one. One test is the
+// p-value itself.
+double sidak(double p, double k) {
+  if (k == 1) return p;
+  return static_cast<double>(-std::expm1(static_cast<long double>(k) * std::log1p(-static_cast<long double>(p))));
+}
 
 // Each value capped at 1, in its p-value's place.
 void place(const Ranked& r, double value, std::span<double> out) { out[r.index] = std::min(1.0, value); }
