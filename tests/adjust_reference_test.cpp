@@ -175,5 +175,27 @@ TEST(AdjustAgainstR, EveryMethodOnEveryCase) {
   }
 }
 
+// At 19 and 26 tests R's factor, the long double sum of the doubles nearest
+// each 1/i, is one ulp below the nearest double to the harmonic number, which
+// this library uses; each answer is one ulp above R's or equal, from
+// p.adjust(c(0.001, 0.01, NA, 0.02, 0.04), "BY", n = n) in the same R.
+TEST(AdjustAgainstR, BenjaminiYekutieliWhereRsHarmonicSumIsAnUlpLow) {
+  const std::vector<double> p{0.001, 0.01, kMissing, 0.02, 0.04};
+  struct Row {
+    std::size_t tests;
+    std::vector<double> adjusted;
+  };
+  const Row rows[]{
+      {19, {0.067407053485729951, 0.33703526742864975, kMissing, 0.44938035657153302, 0.67407053485729951}},
+      {26, {0.10021491262159117, 0.50107456310795584, kMissing, 0.66809941747727453, 1}},
+  };
+  for (const Row& row : rows) {
+    const std::vector<double> adjusted = adjust::adjusted_p_values(p, Method::kBenjaminiYekutieli, row.tests);
+    for (std::size_t i = 0; i < p.size(); ++i) {
+      EXPECT_TRUE(WithinUlps(row.adjusted[i], adjusted[i], 1)) << row.tests << " tests, p-value " << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace bonferroni
