@@ -6,6 +6,7 @@
 
 #include "adjust/adjust.hpp"
 #include "adjust/procedures.hpp"
+#include "adjust/ranking.hpp"
 
 namespace bonferroni::adjust {
 
@@ -21,10 +22,10 @@ RankedPValues::RankedPValues(std::span<const double> p, std::size_t tests) : siz
   tests_ = tests == 0 ? present : tests;
   ranked_.reserve(present);
   for (std::size_t i = 0; i < p.size(); ++i) {
-    if (!std::isnan(p[i])) ranked_.push_back({p[i], static_cast<std::uint32_t>(i)});
+    // Adding 0 turns -0 into +0, whose bits the ranking orders.
+    if (!std::isnan(p[i])) ranked_.push_back({p[i] + 0.0, static_cast<std::uint32_t>(i)});
   }
-  std::sort(ranked_.begin(), ranked_.end(),
-            [](const Ranked& a, const Ranked& b) { return a.p < b.p || (a.p == b.p && a.index < b.index); });
+  sort_by_p_value(ranked_);
 }
 
 void RankedPValues::adjust(Method method, std::span<double> out) const {
