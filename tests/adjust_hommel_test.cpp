@@ -154,6 +154,16 @@ TEST(Hommel, EqualsTheLargestSimesPValueOverTheLargestSetsOfEachSize) {
   }
 }
 
+// Large enough that the ranking sorts by radix and the hull runs long.
+TEST(Hommel, EqualsTheDefinitionOnThousandsOfPValues) {
+  std::mt19937_64 random(61);
+  for (const std::size_t count : {1500u, 3000u}) {
+    const std::vector<double> p = random_p_values(random, count);
+    const std::size_t tests = present(p) + count / 3;
+    expect_hommel(p, tests, hommel_over_largest_sets(p, tests), 4);
+  }
+}
+
 // One p-value among many tests without one: the sets that hold it are it
 // with ones, whose largest Simes p-value is n p.
 TEST(Hommel, AmongFarMoreTestsIsTheBonferroniValue) {

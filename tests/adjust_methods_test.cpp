@@ -152,6 +152,33 @@ TEST(AdjustMethods, TheMorePowerfulMethodAdjustsLess) {
   }
 }
 
+// The ranking against a stable comparison sort, on sets long enough for its
+// radix sort: subnormals, -0, zeros, ones, ties and missing values.
+TEST(AdjustMethods, RanksByPValueTiesInTheirOrder) {
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (const std::size_t count : {1023u, 1024u, 5000u, 70000u}) {
+    std::vector<double> p(count);
+    for (double& value : p) {
+      const double u = unit(random);
+      value = u < 0.1 ? 0.0 : u < 0.15 ? -0.0 : u < 0.2 ? 1.0 : u < 0.25 ? kMissing : u < 0.3 ? 5e-324 * (random() % 9)
+            : u < 0.6 ? std::round(unit(random) * 50) / 50 : std::pow(10.0, -300 * unit(random));
+    }
+    std::vector<std::size_t> order(count);
+    std::iota(order.begin(), order.end(), 0);
+    std::erase_if(order, [&](std::size_t i) { return std::isnan(p[i]); });
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return p[a] < p[b]; });
+    const adjust::RankedPValues ranked(p);
+    ASSERT_EQ(ranked.ranked().size(), order.size());
+    EXPECT_EQ(ranked.size(), count);
+    EXPECT_EQ(ranked.tests(), order.size());
+    for (std::size_t r = 0; r < order.size(); ++r) {
+      ASSERT_EQ(ranked.ranked()[r].index, order[r]) << "rank " << r << " of " << count;
+      ASSERT_EQ(ranked.ranked()[r].p, p[order[r]]);
+    }
+  }
+}
+
 TEST(AdjustMethods, NothingPresentIsNothingToAdjust) {
   for (const adjust::MethodInfo& method : adjust::methods()) {
     EXPECT_TRUE(adjust::adjusted_p_values({}, method.method).empty());

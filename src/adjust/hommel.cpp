@@ -32,7 +32,7 @@ namespace {
 // The lower convex hull of (s, p(s)) from some s to the end, leftmost last.
 class LowerHull {
  public:
-  LowerHull(std::span<const Ranked> ranked) : ranked_(ranked) { vertices_.reserve(64); }
+  explicit LowerHull(std::span<const Ranked> ranked) : ranked_(ranked) { vertices_.reserve(ranked.size()); }
 
   void add_left(std::uint32_t s) {
     while (vertices_.size() >= 2 && !below(s, vertices_.back(), vertices_[vertices_.size() - 2])) {

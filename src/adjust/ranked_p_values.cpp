@@ -31,12 +31,7 @@ RankedPValues::RankedPValues(std::span<const double> p, std::size_t tests) : siz
 void RankedPValues::adjust(Method method, std::span<double> out) const {
   if (out.size() != size_) throw std::invalid_argument("the answer's size is not the p-values'");
   std::fill(out.begin(), out.end(), std::numeric_limits<double>::quiet_NaN());
-  const auto tests = static_cast<double>(tests_);
-  if (method == Method::kHommel) {
-    adjust_hommel(ranked_, tests, out);
-  } else {
-    adjust_by_rank(ranked_, tests, method, out);
-  }
+  adjust_ranked(ranked_, static_cast<double>(tests_), method, out);
 }
 
 std::vector<double> adjusted_p_values(std::span<const double> p, Method method, std::size_t tests) {

@@ -49,7 +49,7 @@ void step_up(std::span<const Ranked> ranked, Value value, std::span<double> out)
 
 // Each product is formed in the order R's p.adjust forms it, so the two agree
 // to the bit.
-void adjust_by_rank(std::span<const Ranked> ranked, double n, Method method, std::span<double> out) {
+void adjust_ranked(std::span<const Ranked> ranked, double n, Method method, std::span<double> out) {
   switch (method) {
     case Method::kBonferroni:
       return single_step(ranked, [n](double p) { return n * p; }, out);
@@ -68,9 +68,8 @@ void adjust_by_rank(std::span<const Ranked> ranked, double n, Method method, std
       return step_up(ranked, [n, q](double p, double i) { return q * n / i * p; }, out);
     }
     case Method::kHommel:
-      break;
+      return adjust_hommel(ranked, n, out);
   }
-  adjust_hommel(ranked, n, out);
 }
 
 }  // namespace bonferroni::adjust
