@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "adjust/adjust.hpp"
@@ -22,7 +23,9 @@ const std::vector<double>& p_values(std::size_t count) {
     p.resize(count);
     for (double& value : p) {
       const double u = unit(random);
-      value = u < 0.1 ? std::pow(10.0, -30 * unit(random)) : u < 0.2 ? std::round(unit(random) * 1000) / 1000 : unit(random);
+      value = u < 0.1   ? std::pow(10.0, -30 * unit(random))
+              : u < 0.2 ? std::round(unit(random) * 1000) / 1000
+                        : unit(random);
     }
   }
   return p;
@@ -37,35 +40,35 @@ void BM_Rank(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void BM_Adjust(benchmark::State& state) {
-  const auto method = adjust::methods()[static_cast<std::size_t>(state.range(0))];
-  const std::vector<double>& p = p_values(static_cast<std::size_t>(state.range(1)));
+void BM_Adjust(benchmark::State& state, adjust::Method method) {
+  const std::vector<double>& p = p_values(static_cast<std::size_t>(state.range(0)));
   std::vector<double> adjusted(p.size());
   for (auto _ : state) {
-    adjust::RankedPValues(p).adjust(method.method, adjusted);
+    adjust::RankedPValues(p).adjust(method, adjusted);
     benchmark::DoNotOptimize(adjusted.data());
   }
-  state.SetLabel(std::string(method.name));
-  state.SetItemsProcessed(state.iterations() * state.range(1));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
   for (const std::int64_t count : {100'000, 1'000'000, 10'000'000}) b->Arg(count);
-}
-
-void MethodsAndSizes(benchmark::internal::Benchmark* b) {
-  for (const std::int64_t count : {100'000, 1'000'000, 10'000'000}) {
-    for (std::size_t method = 0; method < adjust::methods().size(); ++method) {
-      b->Args({static_cast<std::int64_t>(method), count});
-    }
-  }
+  b->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace
-
-BENCHMARK(BM_Rank)->Apply(Sizes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Adjust)->Apply(MethodsAndSizes)->Unit(benchmark::kMillisecond);
-
 }  // namespace bonferroni::bench
 
-BENCHMARK_MAIN();
+// One benchmark per method, named for it: adjust/hommel/1000000.
+int main(int argc, char** argv) {
+  using namespace bonferroni;
+  benchmark::RegisterBenchmark("rank", bench::BM_Rank)->Apply(bench::Sizes);
+  for (const adjust::MethodInfo& method : adjust::methods()) {
+    const std::string name = "adjust/" + std::string(method.name);
+    benchmark::RegisterBenchmark(name.c_str(), bench::BM_Adjust, method.method)->Apply(bench::Sizes);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -36,7 +36,8 @@ std::vector<double> p_values(const std::uint8_t* data, std::size_t size) {
 }
 
 void check(const std::vector<double>& p, std::size_t extra) {
-  const auto present = static_cast<std::size_t>(std::count_if(p.begin(), p.end(), [](double v) { return !std::isnan(v); }));
+  const auto present =
+      static_cast<std::size_t>(std::count_if(p.begin(), p.end(), [](double v) { return !std::isnan(v); }));
   const bool valid = std::all_of(p.begin(), p.end(), [](double v) { return std::isnan(v) || (v >= 0 && v <= 1); });
   const std::size_t tests = present + extra;
   if (!valid) {
