@@ -89,11 +89,11 @@ std::vector<double> hommel_over_largest_sets(const std::vector<double>& p, std::
   return adjusted;
 }
 
-// Random p-values: spread over many magnitudes, or drawn from a few values so
-// that ties and repeats abound, with zeros, ones and missing values.
+// Random p-values: spread over many magnitudes, subnormal, or drawn from a few
+// values so that ties and repeats abound, with zeros, ones and missing values.
 std::vector<double> random_p_values(std::mt19937_64& random, std::size_t count) {
   std::uniform_real_distribution<double> unit(0, 1);
-  const int style = static_cast<int>(random() % 4);
+  const int style = static_cast<int>(random() % 5);
   std::vector<double> pool;
   for (int i = 0; i < 6; ++i) pool.push_back(std::pow(10.0, -4 * unit(random)));
   std::vector<double> p(count);
@@ -105,6 +105,8 @@ std::vector<double> random_p_values(std::mt19937_64& random, std::size_t count) 
       value = std::pow(10.0, -12 * unit(random));
     } else if (style == 2) {
       value = pool[random() % pool.size()];
+    } else if (style == 3) {
+      value = u < 0.5 ? 5e-324 * static_cast<double>(random() % 50) : 1e-308 * unit(random);
     } else {
       value = u < 0.05 ? 0.0 : u < 0.1 ? 1.0 : u < 0.15 ? kMissing : std::round(unit(random) * 40) / 400;
     }

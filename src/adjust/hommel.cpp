@@ -63,12 +63,14 @@ class LowerHull {
     return k * ranked_[s].p / (static_cast<double>(s) - d);
   }
 
-  // Whether the middle point lies strictly below the line from left to right.
+  // Whether the middle point lies strictly below the line from left to right;
+  // in long double, whose range keeps the products of subnormal p-values and
+  // places from underflowing.
   bool below(std::uint32_t left, std::uint32_t middle, std::uint32_t right) const {
-    const double x1 = static_cast<double>(middle - left);
-    const double x2 = static_cast<double>(right - left);
-    const double y1 = ranked_[middle].p - ranked_[left].p;
-    const double y2 = ranked_[right].p - ranked_[left].p;
+    const long double x1 = middle - left;
+    const long double x2 = right - left;
+    const long double y1 = static_cast<long double>(ranked_[middle].p) - ranked_[left].p;
+    const long double y2 = static_cast<long double>(ranked_[right].p) - ranked_[left].p;
     return x1 * y2 - y1 * x2 > 0;
   }
 
