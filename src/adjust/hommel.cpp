@@ -9,22 +9,22 @@
 // min over j of k q(j) / j, over the sets of k p-values q(1) <= ... <= q(k)
 // that hold it. Raising a member's p-value never lowers a Simes p-value, so
 // among the sets of k that hold the hypothesis the largest is the hypothesis
-// with the k - 1 largest others. Two facts turn that into O(m log m):
+// with the k - 1 largest others. Two facts turn that into O(n log n) for n
+// tests with the p-values sorted, p(1) <= ... <= p(n):
 //
-// - T(k), the Simes p-value of the k largest p-values, is k times the least
-//   slope from the point (m - k, 0) to the points (s, p(s)), s > m - k, of
-//   the sorted p-values: a tangent to their lower convex hull, which grows
-//   by one point on its left as k grows.
-// - With M(k) the largest T(k') over k' >= k (M(m + 1) = 0), the closure
-//   rejects at level a exactly when h p <= a for the largest h with
-//   M(h) > a, which makes the adjusted p-value min over k of
-//   max(M(k + 1), k p): a falling and a rising sequence in k, so the least
-//   is where they cross, and that crossing moves one way as p grows.
+// - T(k), the Simes p-value of the k largest, is k times the least slope from
+//   the point (n - k, 0) to the points (s, p(s)), s > n - k: a tangent to
+//   their lower convex hull, which grows by one point on its left as k grows.
+// - With M(k) the largest T(k') over k' >= k (M(n + 1) = 0), the closure
+//   rejects a hypothesis of p-value p at level a exactly when h p <= a for
+//   the largest h with M(h) > a. Its adjusted p-value is therefore the least
+//   over k of max(M(k + 1), k p): of a falling and a rising sequence in k, so
+//   it is where they cross, and the crossing moves one way as p grows.
 //
-// The tests beyond the p-values given are p-values of 1: a set of them alone
-// has Simes p-value 1, and with others their least slope is 1 / (k - j) at the
-// last, k / k = 1 exactly. Every value is formed as k p / j, as the closure
-// forms it.
+// The tests beyond the p-values given have p-values of 1 and are not stored:
+// a set of them alone has Simes p-value 1, and in a set with others they are
+// its largest members, whose least term is the last one, k 1 / k = 1
+// exactly. Every term is formed as k p / j, as the closure forms it.
 
 namespace bonferroni::adjust {
 namespace {
@@ -41,26 +41,26 @@ class LowerHull {
     vertices_.push_back(s);
   }
 
-  // min over the points of k p(s) / (s - d), d left of every point: along
-  // the hull from the left the values fall, then rise.
-  double least_simes(double k, double d) const {
+  // min over the points of k p(s) / (s - origin), the origin left of every
+  // point: along the hull from the left the values fall, then rise.
+  double least_simes(double k, double origin) const {
     std::size_t lo = 0;  // counted from the left end
     std::size_t hi = vertices_.size() - 1;
     while (lo < hi) {
       const std::size_t mid = lo + (hi - lo) / 2;
-      if (value(mid, k, d) <= value(mid + 1, k, d)) {
+      if (value(mid, k, origin) <= value(mid + 1, k, origin)) {
         hi = mid;
       } else {
         lo = mid + 1;
       }
     }
-    return value(lo, k, d);
+    return value(lo, k, origin);
   }
 
  private:
-  double value(std::size_t from_left, double k, double d) const {
+  double value(std::size_t from_left, double k, double origin) const {
     const std::uint32_t s = vertices_[vertices_.size() - 1 - from_left];
-    return k * ranked_[s].p / (static_cast<double>(s) - d);
+    return k * ranked_[s].p / (static_cast<double>(s) - origin);
   }
 
   // Whether the middle point lies strictly below the line from left to right;
@@ -83,11 +83,12 @@ class LowerHull {
 void adjust_hommel(std::span<const Ranked> ranked, double n, std::span<double> out) {
   const std::size_t present = ranked.size();
   if (present == 0) return;
-  const double ones = n - static_cast<double>(present);  // the tests without a p-value
-  const double of_ones = ones > 0 ? 1.0 : std::numeric_limits<double>::infinity();
+  const bool ones = n > static_cast<double>(present);  // tests without a p-value
+  const double of_ones = ones ? 1.0 : std::numeric_limits<double>::infinity();
 
-  // largest[d]: first T(n - d), the set from position d up with the ones; then
-  // M(n - d), the largest T(k) over k >= n - d.
+  // largest[d]: first T(n - d), the set of the p-values from place d (from 0)
+  // up and the ones; then M(n - d), the largest T(k) over k >= n - d. The
+  // member at place s is q(s - d + 1) of its set.
   std::vector<double> largest(present);
   LowerHull hull(ranked);
   for (std::size_t d = present; d-- > 0;) {
