@@ -214,15 +214,11 @@ Real beta_tail(Side side, Real a, Real b, Real x) {
   return side == Side::kUpper ? bm::ibetac(a, b, x, Precise()) : bm::ibeta(a, b, x, Precise());
 }
 
-// F's tail at f: with z = df1 f / (df2 + df1 f) and y = 1 - z, the lower
-// tail is I(z; df1 / 2, df2 / 2) and the upper one I(y; df2 / 2, df1 / 2);
-// the smaller of z and y goes to Boost, so that 1 - x never cancels inside.
-Real f_tail(Real df1, Real df2, Side side, Real f) {
-  const Real scaled = df1 * f;
-  const Real z = scaled / (df2 + scaled);
-  const Real y = df2 / (df2 + scaled);
-  if (z < y) return beta_tail(side, df1 / 2, df2 / 2, z);
-  return beta_tail(side == Side::kUpper ? Side::kLower : Side::kUpper, df2 / 2, df1 / 2, y);
+// F's tail at the beta variable's small side `small` (z below 1/2 or y):
+// the lower tail is I(z; df1 / 2, df2 / 2), the upper one I(y; df2 / 2, df1 / 2).
+Real f_tail(Real df1, Real df2, Side side, bool small_is_z, Real small) {
+  if (small_is_z) return beta_tail(side, df1 / 2, df2 / 2, small);
+  return beta_tail(side == Side::kUpper ? Side::kLower : Side::kUpper, df2 / 2, df1 / 2, small);
 }
 
 // F's density at f from the beta density on the small side of z and y, as
@@ -238,6 +234,36 @@ Real f_density(double df1, double df2, Real f) {
                                  : bm::ibeta_derivative(T(df2) / 2, T(df1) / 2, y, policy);
     return beta_density * (T(df1) / sum * (T(df2) / sum));
   });
+}
+
+
+// F's residual at f. With z = df1 f / (df2 + df1 f) and y = 1 - z, the
+// smaller of them goes to Boost, which takes 1 - x inside: that rounding costs
+// a large df's power (1 - x)^(df / 2) its digits. So the tail is taken at the
+// nearby point whose 1 - x is exact in long double, and the residual carried
+// back to f along the density and its slope (the term that leaves is of the
+// cube of the step, at most 2^-72 relative).
+Real f_residual(double df1, double df2, double q, Real f) {
+  const Real scaled = df1 * f;
+  const Real z = scaled / (df2 + scaled);
+  const Real y = df2 / (df2 + scaled);
+  const bool small_is_z = z < y;
+  const Real small = small_is_z ? z : y;
+  const Real exact_one_minus = 1 - small;
+  const Real nearby = 1 - exact_one_minus;
+  // Far out in the tail the small side is so small that the nearby point is
+  // too far for two terms along the density: there the tail is taken at f.
+  if (nearby == small || std::fabs(nearby - small) > small * 0x1p-24L) {
+    return residual([&](Side side, Real) { return f_tail(df1, df2, side, small_is_z, small); }, q, f);
+  }
+  const Real f_nearby =
+      small_is_z ? df2 * nearby / (df1 * exact_one_minus) : df2 * exact_one_minus / (df1 * nearby);
+  const Real at_nearby =
+      residual([&](Side side, Real) { return f_tail(df1, df2, side, small_is_z, nearby); }, q, f_nearby);
+  // The density's logarithmic slope gives the second term.
+  const Real step = f - f_nearby;
+  const Real log_slope = (Real(df1) / 2 - 1) / f_nearby - (Real(df1) + df2) / 2 * (df1 / (df2 + df1 * f_nearby));
+  return at_nearby - f_density(df1, df2, f_nearby) * step * (1 + log_slope * step / 2);
 }
 
 }  // namespace
@@ -297,7 +323,7 @@ double critical_f(double df1, double df2, double p) {
     return T(df2) * one_minus_x / (T(df1) * x);
   });
   return refined(
-      first, [&](Real f) { return residual([&](Side side, Real x) { return f_tail(df1, df2, side, x); }, p, f); },
+      first, [&](Real f) { return f_residual(df1, df2, p, f); },
       [&](Real f) { return f_density(df1, df2, f); });
 }
 

@@ -10,7 +10,7 @@ when the tail at the midpoints to them does. A cell without a value must have
 its true value beyond the double range (above the largest double, or below
 the smallest positive one).
 
-  scripts/check-exact [--cells N] [--seed S] [--jobs J] [BINARY]
+  tests/reference/check_exact.py [--cells N] [--seed S] [--jobs J] [BINARY]
 
 Without mpmath it says so and exits 0. Exit status 1 when a value is more than
 1 ulp off or a cell wrongly has none.
@@ -176,7 +176,7 @@ def main():
     parser.add_argument("--jobs", type=int, default=min(6, os.cpu_count() or 1))
     options = parser.parse_args()
     if mpmath is None:
-        print("check-exact: mpmath is not installed (pip install mpmath); nothing checked")
+        print("check_exact: mpmath is not installed (pip install mpmath); nothing checked")
         return 0
     rng = random.Random(options.seed)
     jobs = [(options.binary, draw_cell(rng)) for _ in range(options.cells)]
