@@ -235,8 +235,12 @@ void refuse_repeated(const CLI::App& app) {
     if (option->get_expected_max() == 0) throw UsageError(text + "; accepted: " + name + " once");
     std::string values, list;
     for (const std::string& value : option->results()) {
-      values += (values.empty() ? "" : ", ") + quoted_given(value);
-      list += (list.empty() ? "" : ",") + value;
+      if (!values.empty()) {
+        values += ", ";
+        list += ",";
+      }
+      values += quoted_given(value);
+      list += value;
     }
     text += " (" + values + "); accepted: " + name + " once";
     if (option->get_type_name() == "LIST") {
@@ -284,7 +288,8 @@ std::string nearest_options(const CLI::App& app, std::string_view given) {
   if (names.empty()) return "";
   std::string text = " (did you mean ";
   for (std::size_t i = 0; i < names.size(); ++i) {
-    text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    if (i > 0) text += i + 1 == names.size() ? " or " : ", ";
+    text += names[i];
   }
   return text + "?)";
 }
