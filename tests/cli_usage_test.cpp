@@ -167,6 +167,9 @@ TEST(UsageMessageTest, EachMessageSaysWhatWasMeant) {
       {{"t", "--dff", "3"}, with("\"--dff\" is not an option (did you mean --df, --df1 or --df2?); ", kOptions)},
       {{"z", "--quiet"}, with("\"--quiet\" is not an option; ", kOptions)},
       {{"z", "-q"}, with("\"-q\" is not an option; ", kOptions)},
+      {{"z", "--tailzzz"}, with("\"--tailzzz\" is not an option; ", kOptions)},  // three letters off
+      {{"z", "--" + std::string(5000, 'a')},
+       with("\"--" + std::string(98, 'a') + "...\" is not an option; ", kOptions)},
       // An option given twice.
       {{"t", "--df", "10", "--df", "20"},
        "--df: given twice (\"10\", \"20\"); accepted: --df once, with one list for several values: --df 10,20"},

@@ -267,14 +267,16 @@ std::size_t edit_distance(std::string_view a, std::string_view b) {
 }
 
 // " (did you mean --comparisons?)" for a long option a letter or two from one
-// the program has, or that begins one; empty when none is near.
+// the program has, or that begins one; empty when none is near. A word far
+// longer than any option is near none.
 std::string nearest_options(const CLI::App& app, std::string_view given) {
+  constexpr std::size_t kLongestWord = 40;
   if (!given.starts_with("--")) return "";
   std::string word(given.substr(2, given.find('=') - 2));
   for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (word.empty()) return "";
+  if (word.empty() || word.size() > kLongestWord) return "";
   const std::size_t near = word.size() < 4 ? 1 : 2;
-  std::size_t best = near + 1;
+  std::size_t best = near;
   std::vector<std::string> names;
   for (const CLI::Option* option : app.get_options()) {
     for (const std::string& name : option->get_lnames()) {
