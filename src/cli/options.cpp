@@ -317,9 +317,9 @@ Parsed parse_command_line(const std::vector<std::string>& args) {
   option("--df1", texts.df1, "LIST", "numerator degrees of freedom of F");
   option("--df2", texts.df2, "LIST", "denominator degrees of freedom of F (inf taken)");
   option("--tails", texts.tails, "N", "1 or 2 for z, t and r (default 2); F and chi2: 1, the upper tail");
-  option("--method", texts.method, "NAME", "bonferroni (alpha/m, the default), sidak (or šidák), or holm (the ladder)");
+  option("--method", texts.method, "NAME", "bonferroni (alpha/m, the default), sidak or šidák, or holm (the ladder)");
   app.add_flag("--classic", texts.classic, "the classic program's values, from the page's own searches");
-  app.add_flag("--compare", texts.compare, "exact and classic values with their relative difference (not with --classic)");
+  app.add_flag("--compare", texts.compare, "exact and classic values, their relative difference (not with --classic)");
   option("-f,--format", texts.format, "FORM", "text (default), csv, json or markdown (md)");
   option("--digits", texts.digits, "N", "decimals of text and markdown (default 4, as the page)");
   option("--printer", texts.printer, "DEST", "the page's option, taken alone: bonferroni --printer DEST");
