@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -171,6 +172,32 @@ TEST(CellLimitTest, RowFormsTakeTenMillionCellsAndLaidOutFormsAHundredThousand) 
     EXPECT_EQ(answer.status, 2);
     EXPECT_NE(answer.err.find("more than 10000000 cells; accepted: shorter lists (see"), std::string::npos)
         << answer.err;
+  }
+}
+
+// Ctrl+C stops the rows where they are, with the status of the break: what
+// was written is the start of the whole answer, and exact values alone, not
+// yet written when it comes, leave nothing.
+TEST(StreamedRowsTest, CtrlCStopsTheRowsWithStatus130) {
+  const std::vector<std::string> classic{"t", "--df", "1-30", "-m", "1-8", "--classic", "-f", "csv"};
+  const std::vector<std::string> exact{"t", "--df", "1-1000", "-m", "1-100", "-f", "json"};
+  for (const char* threads : {"1", "4"}) {
+    SCOPED_TRACE(threads);
+    for (const auto& args : {classic, exact}) {
+      const std::string whole = run_cli(with(args, {"--threads", threads})).out;
+      std::atomic<int> looks{0};
+      std::ostringstream out;
+      std::ostringstream err;
+      const int status = cli::run_command_line(with(args, {"--threads", threads}),
+                                               {out, err, false, [&looks] { return ++looks > 40; }});
+      EXPECT_EQ(status, 130);
+      EXPECT_EQ(err.str(), "");
+      EXPECT_LT(out.str().size(), whole.size());
+      EXPECT_TRUE(whole.starts_with(out.str()));
+      if (args == exact) {
+        EXPECT_EQ(out.str(), "");
+      }
+    }
   }
 }
 

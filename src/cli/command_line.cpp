@@ -5,8 +5,11 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
+#include <thread>
 
 #include "cli/forms.hpp"
 #include "cli/ordered_work.hpp"
@@ -14,6 +17,7 @@
 #include "cli/request.hpp"
 #include "cli/table.hpp"
 #include "cli/usage_error.hpp"
+#include "runtime/errors.hpp"
 
 namespace bonferroni::cli {
 namespace {
@@ -74,6 +78,9 @@ struct Run {
   const Streams& streams;
   unsigned threads;
   Pieces pieces;
+  // Ctrl+C: the threads break their searches off, and the answer stops with
+  // the status of the break (rows already written stay written).
+  bool interrupted() const { return streams.interrupted && streams.interrupted(); }
   std::size_t window() const {
     return std::max<std::size_t>(threads, std::min(kPiecesPerThread * threads, kMostPieces));
   }
@@ -91,6 +98,7 @@ Run run_of(const Request& request, const Streams& streams, std::size_t cells) {
 struct HeldValues {
   std::vector<double> values;
   bool any_failed = false;
+  bool interrupted = false;
 };
 
 HeldValues hold_exact_values(const Run& run, const CellIndex& index) {
@@ -104,7 +112,11 @@ HeldValues hold_exact_values(const Run& run, const CellIndex& index) {
                 [&](std::size_t piece, std::size_t) {
                   for (std::size_t p = kept.first(piece); p < kept.end(piece); ++p) held.values[p] = value_at(p);
                 },
-                [](std::size_t, std::size_t) { return true; }});
+                [&](std::size_t, std::size_t) {
+                  held.interrupted = run.interrupted();
+                  return !held.interrupted;
+                }});
+  if (held.interrupted) return held;
   held.any_failed = std::any_of(held.values.begin(), held.values.end(), [](double v) { return std::isnan(v); });
   if (held.any_failed || index.size() == held.values.size()) return held;
   const Pieces rest{index.size() - held.values.size(), run.pieces.per_piece};
@@ -118,10 +130,41 @@ HeldValues hold_exact_values(const Run& run, const CellIndex& index) {
                 },
                 [&](std::size_t, std::size_t slot) {
                   held.any_failed = failed[slot];
-                  return !held.any_failed;
+                  held.interrupted = run.interrupted();
+                  return !held.any_failed && !held.interrupted;
                 }});
   return held;
 }
+
+// What the threads' cells report: each cell done counts once toward the
+// bar, and a search breaks off once the answer is stopping or Ctrl+C is
+// pressed. The bar is drawn by the calling thread alone: at the frames of the
+// searches it runs itself (on one thread, every one), and while it waits.
+class CellsWatch {
+ public:
+  CellsWatch(const Run& run, std::atomic<std::size_t>& cells_done, const std::atomic<bool>& stopping,
+             std::function<void()> draw)
+      : run_(run), cells_done_(cells_done), stopping_(stopping), draw_(std::move(draw)),
+        calling_thread_(std::this_thread::get_id()) {}
+
+  // For one piece's cells, counted from 0.
+  TableWatch of_piece() const {
+    auto counted = std::make_shared<std::size_t>(0);
+    return {[this, counted](std::size_t done) {
+              cells_done_ += done - *counted;
+              *counted = done;
+              if (std::this_thread::get_id() == calling_thread_) draw_();
+            },
+            [this] { return stopping_.load() || run_.interrupted(); }};
+  }
+
+ private:
+  const Run& run_;
+  std::atomic<std::size_t>& cells_done_;
+  const std::atomic<bool>& stopping_;
+  std::function<void()> draw_;
+  std::thread::id calling_thread_;
+};
 
 // CSV and JSON: each piece of rows is written as soon as it and every piece
 // before it are done.
@@ -130,6 +173,7 @@ int write_rows(const Run& run) {
   const CellIndex index(request);
   HeldValues held;
   if (!always_has_error_column(request)) held = hold_exact_values(run, index);
+  if (held.interrupted) return kBreakStatus;
   const std::vector<Column> columns = columns_of(request, held.any_failed);
   const RowForm& form = row_form(request);
 
@@ -137,6 +181,7 @@ int write_rows(const Run& run) {
     std::vector<Cell> cells;
     std::string text;
     bool failed = false;
+    bool interrupted = false;
   };
   std::vector<Slot> slots(run.window());
   std::atomic<std::size_t> cells_done{0};
@@ -144,37 +189,59 @@ int write_rows(const Run& run) {
                   [] { return std::chrono::steady_clock::now(); });
   AnswerWriter writer(run.streams);
   bool any_failed = false;
+  std::atomic<bool> stopping{false};
+  const CellsWatch watch(run, cells_done, stopping, [&] { bar.update(cells_done); });
+  bool interrupted = false;
   auto work = [&](std::size_t piece, std::size_t slot_number) {
     Slot& slot = slots[slot_number];
     slot.cells.clear();
-    for (std::size_t p = run.pieces.first(piece); p < run.pieces.end(piece); ++p) slot.cells.push_back(index.cell(p));
-    const std::size_t first = run.pieces.first(piece);
-    for (std::size_t i = 0; i < slot.cells.size(); ++i) {
-      Cell& cell = slot.cells[i];
-      if (first + i < held.values.size()) {
-        const double value = held.values[first + i];
-        set_exact(cell, std::isnan(value) ? std::nullopt : std::optional(value));
-      } else {
-        fill_values(request, std::span(&cell, 1), [](std::size_t) {});
-      }
-    }
     slot.text.clear();
     slot.failed = false;
+    slot.interrupted = false;
+    for (std::size_t p = run.pieces.first(piece); p < run.pieces.end(piece); ++p) slot.cells.push_back(index.cell(p));
+    const std::size_t first = run.pieces.first(piece);
+    // The cells whose exact values are held take them; the others are worked out.
+    const std::size_t from_held =
+        first < held.values.size() ? std::min(slot.cells.size(), held.values.size() - first) : 0;
+    for (std::size_t i = 0; i < from_held; ++i) {
+      const double value = held.values[first + i];
+      set_exact(slot.cells[i], std::isnan(value) ? std::nullopt : std::optional(value));
+    }
+    cells_done += from_held;
+    if (!fill_values(request, std::span(slot.cells).subspan(from_held), watch.of_piece())) {
+      slot.interrupted = true;
+      return;
+    }
     for (std::size_t i = 0; i < slot.cells.size(); ++i) {
       form.append_row(slot.text, request, columns, slot.cells[i], first + i);
       slot.failed = slot.failed || slot.cells[i].failed();
     }
-    cells_done += slot.cells.size();
   };
   auto take = [&](std::size_t, std::size_t slot_number) {
+    const Slot& slot = slots[slot_number];
+    interrupted = slot.interrupted || run.interrupted();
+    if (interrupted) {
+      stopping = true;
+      return false;
+    }
     bar.hide();
-    if (!writer.write(slots[slot_number].text)) return false;
-    any_failed = any_failed || slots[slot_number].failed;
+    if (!writer.write(slot.text)) {
+      stopping = true;
+      return false;
+    }
+    any_failed = any_failed || slot.failed;
     bar.update(cells_done);
     return true;
   };
   if (writer.write(form.head(columns))) {
-    run_in_order({run.pieces.count(), run.threads, run.window(), work, take, [&] { bar.update(cells_done); }});
+    run_in_order({run.pieces.count(), run.threads, run.window(), work, take, [&] {
+                    if (run.interrupted()) stopping = true;
+                    bar.update(cells_done);
+                  }});
+  }
+  if (interrupted) {
+    bar.stopped();
+    return kBreakStatus;
   }
   bar.hide();
   if (!writer.failed()) writer.write(form.tail);
@@ -186,22 +253,33 @@ int write_laid_out(const Run& run) {
   const Request& request = run.request;
   std::vector<Cell> cells = table_cells(request);
   std::atomic<std::size_t> cells_done{0};
+  std::atomic<bool> stopping{false};
+  std::vector<char> stopped(run.window());
+  bool interrupted = false;
   {
     ProgressBar bar(run.streams.err, run.streams.err_is_terminal && request.shows_classic(), cells.size(),
                     [] { return std::chrono::steady_clock::now(); });
+    const CellsWatch watch(run, cells_done, stopping, [&] { bar.update(cells_done); });
     run_in_order({run.pieces.count(), run.threads, run.window(),
-                  [&](std::size_t piece, std::size_t) {
+                  [&](std::size_t piece, std::size_t slot) {
                     const std::span<Cell> part(cells.begin() + run.pieces.first(piece),
                                                cells.begin() + run.pieces.end(piece));
-                    fill_values(request, part, [](std::size_t) {});
-                    cells_done += part.size();
+                    stopped[slot] = !fill_values(request, part, watch.of_piece());
                   },
-                  [&](std::size_t, std::size_t) {
+                  [&](std::size_t, std::size_t slot) {
+                    interrupted = stopped[slot] || run.interrupted();
+                    if (interrupted) stopping = true;
                     bar.update(cells_done);
-                    return true;
+                    return !interrupted;
                   },
-                  [&] { bar.update(cells_done); }});
+                  [&] {
+                    if (run.interrupted()) stopping = true;
+                    bar.update(cells_done);
+                  }});
+    if (interrupted) bar.stopped();
   }
+  // Stopped by Ctrl+C, with the bar's line blanked as at any end: no answer.
+  if (interrupted) return kBreakStatus;
   const bool any_failed = std::any_of(cells.begin(), cells.end(), [](const Cell& cell) { return cell.failed(); });
   AnswerWriter writer(run.streams);
   writer.write(laid_out_text(request, cells));

@@ -84,18 +84,26 @@ void set_exact(Cell& cell, std::optional<double> value) {
   if (!value) cell.exact_error = kNoExactValue;
 }
 
-void fill_values(const Request& request, std::span<Cell> cells,
-                 const std::function<void(std::size_t done)>& cell_done) {
+bool fill_values(const Request& request, std::span<Cell> cells, const TableWatch& watch) {
+  std::size_t done = 0;
+  const auto progress = [&watch, &done] {
+    if (watch.progress) watch.progress(done);
+  };
+  const SearchWatch search{progress, watch.interrupted};
   for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (watch.interrupted && watch.interrupted()) return false;
     Cell& cell = cells[i];
     if (request.shows_exact()) set_exact(cell, exact_value(request, cell));
     if (request.shows_classic()) {
-      const ClassicOutcome outcome = classic_value(*request.statistic, cell.df, cell.rate, cell.comparisons);
+      const ClassicOutcome outcome = classic_value(*request.statistic, cell.df, cell.rate, cell.comparisons, search);
+      if (outcome.interrupted) return false;
       cell.classic = outcome.value;
       cell.classic_error = outcome.error;
     }
-    cell_done(i + 1);
+    done = i + 1;
+    progress();
   }
+  return true;
 }
 
 double relative_difference(const Cell& cell) { return (*cell.classic - *cell.exact) / *cell.exact; }
