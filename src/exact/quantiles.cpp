@@ -58,8 +58,10 @@ Real residual(const TailAt& tail_at, double q, Real x) {
 }
 
 // Newton's step on the residual, in long double, from a first value a few ulp
-// off: one step leaves an error near the square of the first one; a first
-// value further off takes more. `density` is minus the residual's slope.
+// off: one step leaves an error near the square of the first one, and the
+// density's own error (a few digits at most) times the step; a first value
+// further off than 16 ulp takes another step, so that what is left stays far
+// below 1/64 ulp. `density` is minus the residual's slope.
 template <typename Residual, typename Density>
 Real newton(Real x, const Residual& residual_at, const Density& density) {
   for (int step = 0; step < 8; ++step) {
@@ -69,21 +71,22 @@ Real newton(Real x, const Residual& residual_at, const Density& density) {
     if (!std::isfinite(change)) break;
     // A step across 0 leaves the side the tails are written for: halve instead.
     x = (x + change) * x > 0 ? x + change : x / 2;
-    if (std::fabs(change) <= std::fabs(x) * 0x1p-45L) break;
+    if (std::fabs(change) <= std::fabs(x) * 0x1p-48L) break;
   }
   return x;
 }
 
-// The double nearest the root that `x` approximates. Where x lies near the
-// midpoint between two doubles, the residual's sign at that midpoint (a long
-// double, exactly) decides which is nearer, so the last bit is not a guess.
+// The double nearest the root that `x` approximates, to long double's 11 extra
+// bits. Only where x lies within 1/64 ulp of the midpoint between two doubles
+// does the residual's sign at that midpoint (a long double, exactly) decide
+// which is nearer, so the last bit is not a guess and most cells take one tail.
 template <typename Residual>
 double nearest_double(Real x, const Residual& residual_at) {
   const double d = static_cast<double>(x);
   if (!std::isfinite(d) || static_cast<Real>(d) == x) return d;
   const double toward = std::nextafter(d, static_cast<Real>(d) < x ? kInf : -kInf);
   const Real gap = std::isfinite(toward) ? Real(toward) - Real(d) : Real(d) - Real(std::nextafter(d, 0.0));
-  if (std::fabs(x - d) < std::fabs(gap) * 0.4375L) return d;
+  if (std::fabs(x - d) < std::fabs(gap) * 0.484375L) return d;
   const Real midpoint = Real(d) + gap / 2;
   // The residual falls: a positive one at the midpoint puts the root above it.
   const bool root_above = residual_at(midpoint) > 0;
@@ -197,15 +200,30 @@ Real chi_squared_density(double df, Real x) {
   });
 }
 
+// Whether Boost's normalised incomplete beta at (a, b, x), both above 1, takes
+// its stepped route: with (a, b, x) swapped to the side Boost works on, b below
+// 40, not both integers and b x above 0.7, it adds terms of a recurrence to a
+// large-a series (an incomplete gamma), which in long double costs two to three
+// times the continued fraction its unnormalised form takes there.
+bool takes_stepped_route(Real a, Real b, Real x) {
+  const Real lambda = a < b ? a - (a + b) * x : (a + b) * (1 - x) - b;
+  if (lambda < 0) {
+    std::swap(a, b);
+    x = 1 - x;
+  }
+  return b < 40 && !(std::floor(a) == a && std::floor(b) == b) && b * x > 0.7L;
+}
+
 // The upper (complemented) or lower tail of Beta(a, b) at x. Boost's
 // normalised incomplete beta loses digits in one of its branches (a above 15,
 // b below 40, b x above 0.7: I(0.15; 13, 113.5) comes out 5e-13 off, in long
-// double as in double), while the unnormalised form of the same branch keeps
-// them; so there the unnormalised form is divided by the complete beta.
+// double as in double), and is slow in the stepped route, while the
+// unnormalised form of the same branch keeps them and is fast; so there the
+// unnormalised form is divided by the complete beta.
 Real beta_tail(Side side, Real a, Real b, Real x) {
   const Real low = std::min(a, b);
   const Real high = std::max(a, b);
-  if (low >= 1 && low < 40 && high > 15) {
+  if (low >= 1 && low < 40 && (high > 15 || (low > 1 && takes_stepped_route(a, b, x)))) {
     const Real complete = bm::beta(a, b, Precise());
     if (complete > std::numeric_limits<Real>::min() * 0x1p64L) {
       return (side == Side::kUpper ? bm::betac(a, b, x, Precise()) : bm::beta(a, b, x, Precise())) / complete;
