@@ -70,7 +70,7 @@ double exact_value(const ExactCase& c) {
     case Stat::kChi:
       break;
   }
-  return exact::critical_chi_squared(c.df1, c.p);
+  return exact::critical_chi_square(c.df1, c.p);
 }
 
 constexpr std::string_view kDunn = "Bonferroni z table, two-tailed, alpha .05 (Dunn 1961)";
@@ -178,7 +178,7 @@ TEST(ExactClosedFormTest, TAndFAndChiSquaredWithFewDfFollowTheirFormulas) {
       EXPECT_NEAR(exact::critical_f(2, d, p), d / 2 * (std::pow(p, -2 / d) - 1), 1e-11 * exact::critical_f(2, d, p));
     }
     // chi-squared with 2 df: P(X > x) = exp(-x / 2).
-    EXPECT_NEAR(exact::critical_chi_squared(2, p), -2 * std::log(p), 1e-12 * -2 * std::log(p));
+    EXPECT_NEAR(exact::critical_chi_square(2, p), -2 * std::log(p), 1e-12 * -2 * std::log(p));
   }
 }
 
@@ -203,7 +203,7 @@ TEST(ExactIdentityTest, StatisticsAgreeWhereTheirDistributionsMeet) {
   for (const double p : {0.05, 0.01, 0.05 / 7, 1e-6}) {
     SCOPED_TRACE(p);
     const double z = exact::critical_z(p, 2);
-    EXPECT_DOUBLE_EQ(exact::critical_chi_squared(1, p), z * z);
+    EXPECT_DOUBLE_EQ(exact::critical_chi_square(1, p), z * z);
     EXPECT_DOUBLE_EQ(exact::critical_t(kInf, p, 2), z);
     EXPECT_DOUBLE_EQ(exact::critical_t(kInf, p, 1), exact::critical_z(p, 1));
     for (const double df : {1.0, 3.0, 10.0, 60.0, 1000.0}) {
@@ -216,7 +216,7 @@ TEST(ExactIdentityTest, StatisticsAgreeWhereTheirDistributionsMeet) {
           << df;
     }
     for (const double df1 : {1.0, 4.0, 12.0}) {
-      EXPECT_DOUBLE_EQ(exact::critical_f(df1, kInf, p), exact::critical_chi_squared(df1, p) / df1);
+      EXPECT_DOUBLE_EQ(exact::critical_f(df1, kInf, p), exact::critical_chi_square(df1, p) / df1);
       // F(df1, df2) reaches its limit as df2 grows.
       EXPECT_NEAR(exact::critical_f(df1, 1e9, p), exact::critical_f(df1, kInf, p), 1e-6);
     }
@@ -242,7 +242,7 @@ TEST(ExactRangeTest, ExtremeButValidInputsGiveFiniteOrInfiniteValuesWithoutThrow
       EXPECT_FALSE(std::isnan(exact::critical_t(df, p, 2)));
       EXPECT_FALSE(std::isnan(exact::critical_t(df, p, 1)));
       EXPECT_FALSE(std::isnan(exact::critical_r(df, p, 2)));
-      EXPECT_FALSE(std::isnan(exact::critical_chi_squared(df, p)));
+      EXPECT_FALSE(std::isnan(exact::critical_chi_square(df, p)));
       EXPECT_FALSE(std::isnan(exact::critical_f(df, df, p)));
       EXPECT_LE(std::abs(exact::critical_r(df, p, 2)), 1.0);
     }

@@ -128,7 +128,7 @@ TEST(CsvFormTest, AClassicErrorIsAQuotableTextBesideAnEmptyValue) {
   EXPECT_EQ(rows[1].back(), "");
   EXPECT_EQ(rows[2].back(), "In line 21 EXP(X) would overflow because ABS(X) > 87.336");
   EXPECT_EQ(rows[2][rows[2].size() - 3], "");  // no classic value
-  EXPECT_EQ(number(rows[2][rows[2].size() - 4]), exact::critical_chi_squared(1600, 0.05));
+  EXPECT_EQ(number(rows[2][rows[2].size() - 4]), exact::critical_chi_square(1600, 0.05));
 }
 
 TEST(JsonFormTest, AnArrayOfObjectsNamingEveryInputAndOutput) {

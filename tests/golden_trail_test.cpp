@@ -51,7 +51,7 @@ const GoldenRecord kRecords[] = {
       {"3\r10\r1\r.05\r2\r", microseconds(4)},
       {"3\r1\r30\r.01\r6\r", microseconds(100)}}},
     {"r.txt", {{"4\r20\r.05\r1\r", microseconds(100)}, {"4\r5\r.01\r3\r", microseconds(100)}}},
-    {"chi_squared.txt",
+    {"chi_square.txt",
      {{"5\r1\r.05\r1\r", microseconds(100)},
       {"5\r10\r.05\r5\r", microseconds(100)},
       {"5\r40\r.01\r8\r", microseconds(100)}}},

@@ -36,7 +36,7 @@ constexpr std::array kStatistics{
               kRDfLocation,
               [](Runtime& rt, const CellDf& d, double p) { return find_critical_r(rt, d.df, p); }},
     Statistic{"chi2", "chisq", "chi-squared", DfKind::kOne, false, false,
-              [](const CellDf& d, double p, int) { return exact::critical_chi_squared(d.df, p); },
+              [](const CellDf& d, double p, int) { return exact::critical_chi_square(d.df, p); },
               kChiSquaredDfLocation,
               [](Runtime& rt, const CellDf& d, double p) {
                 return find_critical_chi_square(rt, d.df, p);

@@ -85,7 +85,7 @@ double critical_f(double df1, double df2, double p) {
   });
 }
 
-double critical_chi_squared(double df, double p) {
+double critical_chi_square(double df, double p) {
   return upper_quantile<bm::chi_squared_distribution>(p, df);
 }
 
