@@ -75,7 +75,7 @@ void append_cell_text(std::string& out, std::uint8_t byte) {
 // any cell is not the normal attribute 7.
 void append_row(std::string& out, const Page& page, int row) {
   std::string text;
-  for (const Cell& cell : page.row(row)) append_cell_text(text, cell.character);
+  for (const PageCell& cell : page.row(row)) append_cell_text(text, cell.character);
   while (!text.empty() && text.back() == ' ') text.pop_back();
   char label[8];
   std::snprintf(label, sizeof label, "%2d|", row);
@@ -84,7 +84,7 @@ void append_row(std::string& out, const Page& page, int row) {
   out += '\n';
   const Page::Row& cells = page.row(row);
   bool plain = true;
-  for (const Cell& cell : cells) plain &= cell.attribute == 7;
+  for (const PageCell& cell : cells) plain &= cell.attribute == 7;
   if (plain) return;
   out += "  attributes";
   for (int first = 0; first < kScreenColumns;) {

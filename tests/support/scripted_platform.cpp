@@ -94,7 +94,7 @@ PrinterStatus ScriptedPlatform::printer_close() {
 
 std::string row_text(const Page& page, int row) {
   std::string text;
-  for (const Cell& cell : page.row(row)) text.push_back(static_cast<char>(cell.character));
+  for (const PageCell& cell : page.row(row)) text.push_back(static_cast<char>(cell.character));
   return text;
 }
 
