@@ -12,7 +12,7 @@ std::int16_t printer_error(PrinterStatus status) {
     case PrinterStatus::kOk: return 0;
     case PrinterStatus::kUnavailable: return kDeviceUnavailable;
     case PrinterStatus::kNotReady: return kDeviceTimeout;
-    case PrinterStatus::kOutOfPaper: return kOutOfPaper;
+    case PrinterStatus::kOutOfPaper: return kOutOfPaperError;
     case PrinterStatus::kFault: return kDeviceFault;
     case PrinterStatus::kIoError: return kDeviceIoError;
   }
