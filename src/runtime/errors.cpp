@@ -111,7 +111,7 @@ int exit_status(std::int16_t error_number) {
 // keyboard and screen are the console's.
 void close_program(Runtime& rt) {
   rt.errors.trap = TrapState::kTrapOff;
-  const PrinterStatus printed = rt.platform.printer_close();
+  const PrinterStatus printed = rt.platform.close_printer_device();
   rt.printer = PrinterPort{};
   // The last copy is handed over only now; if that fails, the end is the
   // stop report of the failure (whose own end finds the channel closed).
