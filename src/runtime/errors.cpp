@@ -85,7 +85,7 @@ void plain_end_line(Runtime& rt) {
   }
 }
 
-[[noreturn]] void close_program(Runtime& rt);
+[[noreturn]] void end_with_current_error(Runtime& rt);
 
 int exit_status(std::int16_t error_number) {
   if (error_number == 0) return kNormalEndStatus;
@@ -104,12 +104,13 @@ int exit_status(std::int16_t error_number) {
   line += code_address_text(place);
   write_plain(rt, line);
   plain_end_line(rt);
-  close_program(rt);
+  end_with_current_error(rt);
 }
 
-// The end of the program; the key pause follows when an error is set and the
-// keyboard and screen are the console's.
-void close_program(Runtime& rt) {
+// The end of the program with the error number as it stands (0 after
+// end_program, the stopping error, or the break): it picks the exit status, and
+// a set one brings the key pause when the keyboard and screen are the console's.
+void end_with_current_error(Runtime& rt) {
   rt.errors.trap = TrapState::kTrapOff;
   const PrinterStatus printed = rt.platform.close_printer_device();
   rt.printer = PrinterPort{};
@@ -211,7 +212,7 @@ void resume_at(Runtime& rt, Place place) {
 
 void end_program(Runtime& rt) {
   rt.errors.error_number = 0;
-  close_program(rt);
+  end_with_current_error(rt);
 }
 
 void stop_for_break(Runtime& rt) {
@@ -221,7 +222,7 @@ void stop_for_break(Runtime& rt) {
   rt.platform.discard_keys();
   write_plain(rt, kBreakText);
   rt.errors.error_number = kBreakError;
-  close_program(rt);
+  end_with_current_error(rt);
 }
 
 }  // namespace bonferroni
