@@ -245,7 +245,7 @@ TEST(OverflowRestartTest, ACopyTheSpoolerRefusesAtTheRestartStopsTheProgram) {
   run.run();
   EXPECT_FALSE(run.returned);
   const Page& page = run.page();
-  EXPECT_GE(find_row(page, stop_report("Device I/O error", kStartUpLocation + 1)), 1);
+  EXPECT_GE(find_row(page, stop_report("Device I/O error", kStartUpResetLocation)), 1);
 }
 
 }  // namespace

@@ -14,7 +14,14 @@ inline constexpr std::uint16_t kComparisonsLocation = 141;
 inline constexpr std::uint16_t kAnnounceLocation = 150;
 inline constexpr std::uint16_t kRateSplitPrinterLocation = 151;
 
+// The start-up's steps, one per statement: the key line, the reset, the text
+// page, the trap, the title screen and the introduction.
 inline constexpr std::uint16_t kStartUpLocation = 400;
+inline constexpr std::uint16_t kStartUpResetLocation = 401;
+inline constexpr std::uint16_t kStartUpPageLocation = 402;
+inline constexpr std::uint16_t kStartUpTrapLocation = 403;
+inline constexpr std::uint16_t kStartUpTitleLocation = 404;
+inline constexpr std::uint16_t kStartUpIntroductionLocation = 405;
 inline constexpr std::uint16_t kTitleScreenLocation = 410;
 inline constexpr std::uint16_t kIntroductionLocation = 415;
 inline constexpr std::uint16_t kIntroductionPauseLocation = 419;

@@ -61,15 +61,15 @@ void reset_program_state(Runtime& rt, WorkingValues& values) {
 void start_up(Runtime& rt, WorkingValues& values) {
   begin_step(rt, kStartUpLocation);
   rt.console.hide_key_line();
-  begin_step(rt, kStartUpLocation + 1);
+  begin_step(rt, kStartUpResetLocation);
   reset_program_state(rt, values);
-  begin_step(rt, kStartUpLocation + 2);
+  begin_step(rt, kStartUpPageLocation);
   select_text_page(rt);
-  begin_step(rt, kStartUpLocation + 3);
+  begin_step(rt, kStartUpTrapLocation);
   trap_on(rt, [&rt, &values] { handle_run_time_error(rt, values); });
-  begin_step(rt, kStartUpLocation + 4);
+  begin_step(rt, kStartUpTitleLocation);
   show_title_screen(rt);
-  begin_step(rt, kStartUpLocation + 5);
+  begin_step(rt, kStartUpIntroductionLocation);
   show_introduction(rt);
 }
 
