@@ -164,9 +164,6 @@ TEST(JsonFormTest, AnArrayOfObjectsNamingEveryInputAndOutput) {
   EXPECT_TRUE(json[2]["error"].is_string());
 }
 
-// Where Boost.Math gives no finite quantile the cell says so, in every form,
-// beside the cells that have their value, and the status is 1: t and F with a
-// thousandth of a df are beyond the double range.
 // The program's own texts hold no quote, backslash or control byte, so the
 // writer's escaping is seen on a cell given such an error text.
 TEST(JsonFormTest, QuotesBackslashesAndControlBytesInATextAreEscaped) {
@@ -184,10 +181,16 @@ TEST(JsonFormTest, QuotesBackslashesAndControlBytesInATextAreEscaped) {
   EXPECT_EQ(json[0]["error"], odd);
 }
 
+// Where Boost.Math gives no finite quantile the cell says so, in every form,
+// beside the cells that have their value, and the status is 1: t and F with a
+// thousandth of a df are beyond the double range; chi-squared and F with a
+// thousandth of a df at one half are below it (chi-squared's is 9.78e-603), not 0.
 TEST(ExactErrorTest, ACellWithoutAFiniteExactValueSaysSoAndTheStatusIsOne) {
   const std::vector<std::string> failing[] = {
       {"t", "--df", "0.001,1"},
       {"f", "--df1", "0.001", "--df2", "0.001,1"},
+      {"chi2", "--alpha", "0.5", "--df", "0.001,1"},
+      {"f", "--alpha", "0.5", "--df2", "1", "--df1", "0.001,1"},
   };
   for (const std::vector<std::string>& args : failing) {
     SCOPED_TRACE(args[0] + " " + args[2] + " " + args.back());
