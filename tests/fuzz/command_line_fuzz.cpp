@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (cells.empty() || cells.size() > kMaxCells) std::abort();
   // The classic searches take up to seconds a cell: only the exact values.
   if (cells.size() > kMostCellsFilled || request.shows_classic()) return 0;
-  fill_values(request, cells, [](std::size_t) {});
+  if (!fill_values(request, cells, TableWatch{[](std::size_t) {}, [] { return false; }})) std::abort();
   if (answer_text(request, cells).empty()) std::abort();
   return 0;
 }
