@@ -38,19 +38,6 @@ struct OptionTexts {
   bool compare = false;
 };
 
-// Boost's inverses are checked to converge for every rate from 1e-100 / 9e15
-// and df from 0.001 to 1e10 (chi-squared stops converging from 1e15 df, F
-// with one df of 1e15 or more, and F below about 1e-220). Inside them a few
-// cells have no finite value, because the quantile lies beyond the double
-// range (t with df below about 0.38, F with a small df2 far out in the tail):
-// the table says so in those cells.
-constexpr double kMinAlpha = 1e-100;
-constexpr double kMinDf = 1e-3;
-constexpr double kMaxDf = 1e10;
-bool rate_valid(double value) { return value >= kMinAlpha && value < 1; }
-bool count_valid(double value) { return value >= 1 && value <= 9e15; }
-bool df_valid(double value) { return value >= kMinDf && (value <= kMaxDf || std::isinf(value)); }
-
 [[noreturn]] void refuse(std::string_view option, std::string_view given, std::string_view accepted) {
   throw UsageError(std::string(option) + ": " + quoted_given(given) + " is not taken; accepted: " +
                    std::string(accepted));
