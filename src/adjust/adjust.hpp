@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -18,13 +19,46 @@ enum class ErrorRate { kFamilywise, kFalseDiscovery };
 struct MethodInfo {
   Method method;
   std::string_view name;   // the command line's and the forms' name: "bonferroni", "holm-sidak", "bh", ...
-  std::string_view title;  // for captions: "Bonferroni", "Holm-Sidak", "Benjamini-Hochberg", ...
+  std::string_view title;  // for captions: "Bonferroni", "Holm-Šidák", "Benjamini-Hochberg", ...
   ErrorRate controls;
 };
 
 // Every method, in the order `all` lists them.
 std::span<const MethodInfo> methods();
 const MethodInfo& info(Method method);
+
+// The p-values present, ranked once, so that any number of methods adjust
+// them without sorting again. Throws std::invalid_argument when a p-value
+// present lies outside [0, 1] or `tests` is below their count, and
+// std::length_error beyond 2^32 - 1 p-values present.
+class RankedPValues {
+ public:
+  // A missing value (NaN) keeps its place and is not counted. `tests` is the
+  // number of tests, at least the count of p-values present; 0 means that
+  // count. The tests beyond the p-values given count as p-values of 1.
+  explicit RankedPValues(std::span<const double> p, std::size_t tests = 0);
+
+  std::size_t size() const { return size_; }        // the p-values given, missing ones included
+  std::size_t present() const { return ranked_.size(); }
+  std::size_t tests() const { return tests_; }
+
+  // The adjusted p-values into `out` (of size()), in the order of the p-values
+  // given; NaN where one is missing.
+  void adjust(Method method, std::span<double> out) const;
+
+  // A p-value present and its place among the p-values given.
+  struct Ranked {
+    double p;
+    std::uint32_t index;
+  };
+  // Ascending by p-value, ties in the order given.
+  std::span<const Ranked> ranked() const { return ranked_; }
+
+ private:
+  std::vector<Ranked> ranked_;
+  std::size_t size_;
+  std::size_t tests_;
+};
 
 // The adjusted p-values, in the order of `p`. A missing value (NaN) stays NaN
 // and is not counted. `tests` is the number of tests, at least the count of
