@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (const auto page = bonferroni::cli::page_arguments(args)) return run_page(page->printer);
   try {
-    return bonferroni::cli::run_command_line(args, {std::cout, std::cerr, isatty(STDERR_FILENO) == 1});
+    return bonferroni::cli::run_command_line(
+        args, {std::cout, std::cerr, isatty(STDERR_FILENO) == 1, &std::cin, isatty(STDOUT_FILENO) == 1});
   } catch (const std::exception& failure) {
     // Not reached for valid input; should a library fail, it says why instead of aborting.
     std::cerr << "bonferroni: " << failure.what() << "\n";

@@ -2,6 +2,7 @@
 // and never touches the terminal's modes, the speaker or the printer.
 #pragma once
 
+#include <istream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ struct Streams {
   std::ostream& out;
   std::ostream& err;
   bool err_is_terminal = false;  // the progress bar needs a terminal
+  std::istream* in = nullptr;    // the values of a decision, when no file names them
+  bool out_is_terminal = false;  // a table's own rows are then shown without control bytes
 };
 
 // `args` without the program's name; returns the exit status.
