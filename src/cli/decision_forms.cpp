@@ -62,7 +62,8 @@ std::vector<OutColumn> columns_of(const DecisionRequest& request, const Decision
       }
     }
   }
-  columns.push_back({"p", Content::kP});
+  // A table's p-values come back in their own column.
+  if (!passthrough || request.statistic != nullptr) columns.push_back({"p", Content::kP});
   for (std::size_t i = 0; i < decisions.methods.size(); ++i) {
     const MethodDecisions& method = decisions.methods[i];
     const std::string name(method.info->name);
