@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -145,6 +146,118 @@ TEST(AdjustTest, TextAndMarkdownShowTheSameRowsWithACaption) {
   markdown_rows.erase(markdown_rows.begin() + 1);  // the alignment row
   EXPECT_EQ(text_rows, markdown_rows);
   EXPECT_EQ(text_rows, expected);
+}
+
+TEST(AdjustTest, ATablesRowsComeBackUnchangedWithTheNewColumnsAfter) {
+  // Quoted fields (a comma, doubled quotes, a line end), CRLF line ends, a
+  // blank line, a row longer than the header and a missing p-value.
+  const std::string table =
+      "id,\"p value\",note\r\n1,0.04,\"two\nlines\"\r\n\r\n2,0.01,\"say \"\"hi\"\", then\"\r\n3,,x,extra\r\n";
+  const Answer csv = run({"adjust", "--column", "p value", "-f", "csv"}, table);
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  EXPECT_EQ(csv.out,
+            "id,\"p value\",note,bonferroni,bonferroni_reject\n"
+            "1,0.04,\"two\nlines\",0.08,false\n"
+            "2,0.01,\"say \"\"hi\"\", then\",0.02,true\n"
+            "3,,x,extra,,\n");
+  // Sorted by p-value, the missing one last; TSV stays TSV; a column by number.
+  const Answer tsv = run({"adjust", "--column", "2", "--sort", "-f", "csv"}, "a\tp\nx\t0.5\ny\tNA\nz\t0.01\n");
+  EXPECT_EQ(tsv.out, "a\tp\tbonferroni\tbonferroni_reject\nz\t0.01\t0.02\ttrue\nx\t0.5\t1\tfalse\ny\tNA\t\t\n");
+  // On a terminal the rows' control bytes are shown as "?".
+  const Answer shown = run({"adjust", "--column", "p", "-f", "csv"}, "p,name\n0.5,\x1b[2J\xc2\x9b\n", true);
+  EXPECT_EQ(shown.out, "p,name,bonferroni,bonferroni_reject\n0.5,?[2J?,0.5,false\n");
+}
+
+TEST(AdjustTest, LabelsNameTheRowsOfTheOtherFormsInTheirOrder) {
+  const std::string table = "gene,p\nBRCA1,0.03\nTP53,0.001\nEGFR,\nMYC,0.03\n";
+  const Answer json = run({"adjust", "--column", "p", "--label", "gene", "--method", "holm", "--sort", "-f", "json"},
+                          table);
+  ASSERT_EQ(json.status, 0) << json.err;
+  const nlohmann::json answer = nlohmann::json::parse(json.out);
+  // Ties keep the input's order; the missing value comes last.
+  const std::vector<std::string> genes{"TP53", "BRCA1", "MYC", "EGFR"};
+  const std::vector<int> rows{2, 1, 4, 3};
+  ASSERT_EQ(answer["rows"].size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(answer["rows"][i]["gene"], genes[i]);
+    EXPECT_EQ(answer["rows"][i]["row"], rows[i]);
+  }
+  EXPECT_EQ(answer["rows"][0]["holm"].get<double>(), 0.003);
+  EXPECT_EQ(answer["rows"][1]["holm"].get<double>(), 0.06);
+  EXPECT_TRUE(answer["rows"][3]["holm"].is_null());
+  EXPECT_EQ(answer["methods"][0]["rejected"], 1);
+  EXPECT_EQ(answer["methods"][0]["controls"], "familywise error rate");
+}
+
+TEST(AdjustTest, NCountsTheTestsNotGivenAndAllListsEveryMethod) {
+  const Answer answer = run({"adjust", "--method", "all", "--n", "8", "--alpha", "0.01", "-f", "json", "0.001"});
+  const nlohmann::json json = nlohmann::json::parse(answer.out);
+  EXPECT_EQ(json["tests"], 8);
+  EXPECT_EQ(json["given"], 1);
+  EXPECT_EQ(json["alpha"], 0.01);
+  std::vector<std::string> methods;
+  for (const auto& method : json["methods"]) methods.push_back(method["method"]);
+  EXPECT_EQ(methods, (std::vector<std::string>{"bonferroni", "sidak", "holm", "holm-sidak", "hochberg", "hommel",
+                                               "bh", "by"}));
+  EXPECT_EQ(json["rows"][0]["bonferroni"].get<double>(), 0.008);
+  EXPECT_EQ(json["rows"][0]["bh_reject"], true);
+}
+
+struct BadInput {
+  std::vector<std::string> args;
+  std::string input;
+  std::string message;  // the whole line on standard error
+};
+
+TEST(AdjustTest, BadInputIsOneLineNamingWhereAndWhatWithStatusTwo) {
+  const std::string missing = ", or empty, NA or NaN for a missing value\n";
+  const BadInput cases[] = {
+      {{"adjust", "0.2", "1.5"}, "",
+       "bonferroni: operand 2: \"1.5\" is above 1; accepted: p-values from 0 to 1" + missing},
+      {{"adjust"}, "0.1\n0.2 -0.01\n",
+       "bonferroni: line 2, item 2: \"-0.01\" is below 0; accepted: p-values from 0 to 1" + missing},
+      {{"adjust", "-"}, "0.1\n\x1b]0;x\x07\n",
+       "bonferroni: line 2: \"?]0;x?\" is not a number; accepted: p-values from 0 to 1" + missing},
+      {{"adjust", "--column", "p"}, "id,p\n1,0.5\n2,five\n",
+       "bonferroni: line 3, column 2 (p): \"five\" is not a number; accepted: p-values from 0 to 1" + missing},
+      {{"adjust", "--column", "q"}, "id,p\n1,0.5\n",
+       "bonferroni: --column: \"q\" is not a column of the header (line 1); accepted: one of its names, id, p, or a "
+       "number from 1 to 2\n"},
+      {{"adjust", "--column", "p"}, "id,p\n1\n",
+       "bonferroni: line 2, column 2 (p): missing; the row has 1 field; accepted: a field in every row, empty, NA or "
+       "NaN for a missing value\n"},
+      {{"adjust", "--column", "p"}, "id,p\n1,\"0.5\n", "bonferroni: line 2: a quote is not closed\n"},
+      {{"adjust", "--n", "2", "0.1", "0.2", "0.3"}, "",
+       "bonferroni: --n: \"2\" is below the count of p-values given, 3; accepted: a whole number from 3\n"},
+      {{"adjust", "--method", "holm,bonf", "0.1"}, "",
+       "bonferroni: --method: \"bonf\" is not taken; accepted: bonferroni, sidak, holm, holm-sidak, hochberg, "
+       "hommel, bh (or fdr), by, or all, in a list such as holm,bh (see bonferroni adjust --help)\n"},
+      {{"adjust"}, " \n\n", "bonferroni: standard input: no p-values found; accepted: p-values from 0 to 1\n"},
+      {{"t", "--df", "5", "--observed", "1,inf"}, "",
+       "bonferroni: --observed, item 2: \"inf\" is not a number; accepted: t values, finite" + missing},
+      {{"r", "--df", "5", "--observed", "0.5 -1.01"}, "",
+       "bonferroni: --observed, item 2: \"-1.01\" is below -1; accepted: r values from -1 to 1" + missing},
+      {{"chi2", "--column", "x", "--df-column", "df"}, "x,df\n3,0\n",
+       "bonferroni: line 2, column 2 (df): \"0\" is below 0.001; accepted: df from 0.001 to 1e10" + missing},
+      {{"t", "--observed", "2"}, "",
+       "bonferroni: --df: missing; t needs its degrees of freedom: --df N, or --df-column NAME with a table (see "
+       "bonferroni --help)\n"},
+  };
+  for (const BadInput& c : cases) {
+    const test_support::BinaryAnswer answer = run_binary(c.args, c.input);
+    EXPECT_EQ(answer.status, 2) << c.message;
+    EXPECT_EQ(answer.out, "");
+    EXPECT_EQ(answer.err, c.message);
+  }
+}
+
+TEST(AdjustTest, TheRealBinaryReadsAFileWhoseNameHasBlanks) {
+  const test_support::TempFolder folder("adjust input");
+  const auto path = folder.path() / "p values.txt";
+  std::ofstream(path) << "0.01\n0.02\n";
+  const test_support::BinaryAnswer answer = run_binary({"adjust", "--input", path.string(), "-f", "csv"});
+  EXPECT_EQ(answer.status, 0) << answer.err;
+  EXPECT_EQ(answer.out, "row,p,bonferroni,bonferroni_reject\n1,0.01,0.02,true\n2,0.02,0.04,true\n");
 }
 
 }  // namespace
