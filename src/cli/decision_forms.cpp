@@ -236,7 +236,7 @@ void write_markdown(const DecisionRequest& request, const Decisions& decisions, 
 void append_csv_value(std::string& out, const Value& value) {
   switch (value.kind) {
     case Value::Kind::kNumber:
-      out += shortest_text(value.number);
+      append_shortest_text(out, value.number);
       break;
     case Value::Kind::kFlag:
       out += value.number != 0 ? "true" : "false";
@@ -272,7 +272,11 @@ void write_csv(const DecisionRequest& request, const Decisions& decisions, bool 
     if (passthrough) append_kept(decisions.table->row_text(row));
     for (std::size_t i = 0; i < columns.size(); ++i) {
       if (i > 0) writer.text() += separator;
-      append_csv_value(writer.text(), value_of(request, decisions, columns[i], row));
+      if (columns[i].content == Content::kRow) {
+        writer.text() += std::to_string(row + 1);  // the most frequent number, in its quick form
+      } else {
+        append_csv_value(writer.text(), value_of(request, decisions, columns[i], row));
+      }
     }
     writer.text() += '\n';
     writer.piece_done();
@@ -283,7 +287,7 @@ void append_json_value(std::string& out, const Value& value) {
   switch (value.kind) {
     case Value::Kind::kNumber:
       if (std::isfinite(value.number)) {
-        out += shortest_text(value.number);
+        append_shortest_text(out, value.number);
       } else {
         append_json_string(out, shortest_text(value.number));
       }

@@ -14,7 +14,14 @@ namespace {
 
 constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
 constexpr std::string_view kBlanks = " \t\r\v\f";
-constexpr std::string_view kPlainSeparators = " \t\r\v\f,\n";
+
+// What separates the numbers of plain text: blanks, commas and line ends.
+constexpr bool separates(char c) { return c == ' ' || c == ',' || (c >= '\t' && c <= '\r'); }
+
+std::size_t find_separator(std::string_view text, std::size_t from, bool wanted) {
+  while (from < text.size() && separates(text[from]) != wanted) ++from;
+  return from;
+}
 
 std::string_view trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(kBlanks);
@@ -42,7 +49,6 @@ double out_of_range_value(std::string_view digits) {
 // Without `fields`, only the record's end is found.
 std::size_t scan_record(std::string_view text, std::size_t position, char separator,
                         std::vector<std::string>* fields, std::size_t& end) {
-  const std::string_view stops = separator == '\t' ? std::string_view("\t\n") : std::string_view(",\n");
   if (fields != nullptr) fields->clear();
   std::string ignored;
   std::size_t i = position;
@@ -62,7 +68,8 @@ std::size_t scan_record(std::string_view text, std::size_t position, char separa
       }
       ++i;
     }
-    const std::size_t stop = std::min(text.find_first_of(stops, i), text.size());
+    std::size_t stop = i;
+    while (stop < text.size() && text[stop] != separator && text[stop] != '\n') ++stop;
     if (fields != nullptr) field.append(text.substr(i, stop - i));
     i = stop;
     if (i < text.size() && text[i] == separator) {
@@ -140,19 +147,19 @@ void read_plain(std::string_view text, const ValueRule& rule, std::string_view u
     const std::size_t line_end = found == std::string_view::npos ? text.size() : found;
     const std::string_view line = text.substr(start, line_end - start);
     std::size_t item = 0;
-    for (std::size_t i = line.find_first_not_of(kPlainSeparators); i != std::string_view::npos;) {
-      const std::size_t stop = std::min(line.find_first_of(kPlainSeparators, i), line.size());
+    for (std::size_t i = find_separator(line, 0, false); i < line.size();) {
+      const std::size_t stop = find_separator(line, i, true);
       ++item;
       values.push_back(field_value(line.substr(i, stop - i), rule, [&] {
         std::string place(unit);
         if (number != 0) place += " " + std::to_string(number);
         // The item only where the line holds more than one.
-        if (item > 1 || line.find_first_not_of(kPlainSeparators, stop) != std::string_view::npos) {
+        if (item > 1 || find_separator(line, stop, false) < line.size()) {
           place += (place.empty() ? "item " : ", item ") + std::to_string(item);
         }
         return place;
       }));
-      i = line.find_first_not_of(kPlainSeparators, stop);
+      i = find_separator(line, stop, false);
     }
     start = line_end + 1;
     if (number != 0) ++number;

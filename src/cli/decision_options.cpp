@@ -64,7 +64,8 @@ struct OptionTexts {
 std::string method_names() {
   std::string names;
   for (const adjust::MethodInfo& info : adjust::methods()) {
-    names += (names.empty() ? "" : ", ") + std::string(info.name);
+    if (!names.empty()) names += ", ";
+    names += info.name;
     if (info.method == adjust::Method::kBenjaminiHochberg) names += " (or fdr)";
   }
   return names + ", or all";
