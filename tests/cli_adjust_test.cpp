@@ -28,7 +28,7 @@ using test_support::read_markdown;
 using test_support::read_text;
 using test_support::Rows;
 using test_support::run_binary;
-using test_support::ulps_between;
+using test_support::WithinUlps;
 
 struct Answer {
   int status;
@@ -106,7 +106,7 @@ TEST(AdjustTest, JsonAndCsvCarryRsAdjustedPValues) {
         continue;
       }
       const double adjusted = row[key].get<double>();
-      EXPECT_LE(ulps_between(adjusted, c.expected[i]), 1) << c.method << " n " << c.n << " row " << i + 1;
+      EXPECT_TRUE(WithinUlps(c.expected[i], adjusted, 1)) << c.method << " n " << c.n << " row " << i + 1;
       EXPECT_EQ(row[key + "_reject"].get<bool>(), adjusted <= 0.05);
       // CSV carries the very same doubles.
       EXPECT_EQ(number(rows[i + 1][2]), adjusted);
@@ -123,7 +123,7 @@ TEST(AdjustTest, SidakKeepsTheDigitsOfTinyPValues) {
   ASSERT_EQ(rows.size(), 5u) << answer.err;
   EXPECT_EQ(number(rows[1][2]), 4e-300);
   EXPECT_EQ(number(rows[2][2]), 4e-17);
-  EXPECT_LE(ulps_between(number(rows[3][2]), 3.999999999994e-12), 1);
+  EXPECT_TRUE(WithinUlps(3.999999999994e-12, number(rows[3][2]), 1));
   EXPECT_EQ(number(rows[4][2]), 0.9375);
 }
 

@@ -21,7 +21,7 @@ namespace bonferroni {
 namespace {
 
 using test_support::run_cli;
-using test_support::ulps_between;
+using test_support::WithinUlps;
 
 double reference(std::string_view text) { return std::strtod(std::string(text).c_str(), nullptr); }
 
@@ -69,7 +69,7 @@ TEST(ObservedTest, PValuesAreWithinOneUlpOfTheReferences) {
   for (const ObservedCase& c : cases) {
     const nlohmann::json answer = json_answer(c.args);
     const double p = answer["rows"][0]["p"].get<double>();
-    EXPECT_LE(ulps_between(p, reference(c.expected)), 1) << c.args[0] << " " << c.args.back() << ": " << p;
+    EXPECT_TRUE(WithinUlps(reference(c.expected), p, 1)) << c.args[0] << " " << c.args.back() << ": " << p;
   }
 }
 
@@ -95,7 +95,7 @@ TEST(ObservedTest, CriticalValuesFollowEachMethodsRank) {
     for (int row = 0; row < 3; ++row) {
       if (e.by_row[row].empty()) continue;
       const double value = answer["rows"][row][std::string(e.key)].get<double>();
-      EXPECT_LE(ulps_between(value, reference(e.by_row[row])), 2) << e.key << " row " << row + 1 << ": " << value;
+      EXPECT_TRUE(WithinUlps(reference(e.by_row[row]), value, 2)) << e.key << " row " << row + 1 << ": " << value;
     }
   }
   // Hommel has no threshold by rank.
@@ -114,8 +114,8 @@ TEST(ObservedTest, ATableGivesEachRowItsOwnDf) {
   ASSERT_EQ(status, 0) << err.str();
   const nlohmann::json answer = nlohmann::json::parse(out.str());
   EXPECT_EQ(answer["rows"][0]["test"], "A");
-  EXPECT_LE(ulps_between(answer["rows"][0]["p"].get<double>(), reference("4.8617587257556969416e-2")), 1);
-  EXPECT_LE(ulps_between(answer["rows"][1]["p"].get<double>(), reference("3.4380680789158528283e-5")), 1);
+  EXPECT_TRUE(WithinUlps(reference("4.8617587257556969416e-2"), answer["rows"][0]["p"].get<double>(), 1));
+  EXPECT_TRUE(WithinUlps(reference("3.4380680789158528283e-5"), answer["rows"][1]["p"].get<double>(), 1));
   // A missing observation or df is a missing p-value, not counted.
   EXPECT_TRUE(answer["rows"][2]["p"].is_null());
   EXPECT_TRUE(answer["rows"][3]["p"].is_null());

@@ -30,7 +30,8 @@ const MethodInfo& info(Method method);
 // The p-values present, ranked once, so that any number of methods adjust
 // them without sorting again. Throws std::invalid_argument when a p-value
 // present lies outside [0, 1] or `tests` is below their count, and
-// std::length_error beyond 2^32 - 1 p-values present.
+// std::length_error beyond 2^32 - 1 p-values given. Holds 16 bytes per
+// p-value present (32 while ranking them); Hommel's pass takes 12 more.
 class RankedPValues {
  public:
   // A missing value (NaN) keeps its place and is not counted. `tests` is the
@@ -42,8 +43,8 @@ class RankedPValues {
   std::size_t present() const { return ranked_.size(); }
   std::size_t tests() const { return tests_; }
 
-  // The adjusted p-values into `out` (of size()), in the order of the p-values
-  // given; NaN where one is missing.
+  // The adjusted p-values into `out` (of size(), else std::invalid_argument),
+  // in the order of the p-values given; NaN where one is missing.
   void adjust(Method method, std::span<double> out) const;
 
   // A p-value present and its place among the p-values given.
@@ -51,7 +52,7 @@ class RankedPValues {
     double p;
     std::uint32_t index;
   };
-  // Ascending by p-value, ties in the order given.
+  // Ascending by p-value (-0 read as 0), ties in the order given.
   std::span<const Ranked> ranked() const { return ranked_; }
 
  private:

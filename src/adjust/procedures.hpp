@@ -11,9 +11,8 @@ namespace bonferroni::adjust {
 
 using Ranked = RankedPValues::Ranked;
 
-// Bonferroni, Šidák, Holm, Holm-Šidák, Hochberg, Benjamini-Hochberg and
-// Benjamini-Yekutieli: one value per rank, then the running bound.
-void adjust_by_rank(std::span<const Ranked> ranked, double tests, Method method, std::span<double> out);
+// Any method; all but Hommel's one value per rank, then the running bound.
+void adjust_ranked(std::span<const Ranked> ranked, double tests, Method method, std::span<double> out);
 
 // Hommel: the largest Simes p-value over the sets that hold the hypothesis.
 void adjust_hommel(std::span<const Ranked> ranked, double tests, std::span<double> out);

@@ -6,6 +6,7 @@
 
 #include "adjust/adjust.hpp"
 #include "adjust/procedures.hpp"
+#include "adjust/ranking.hpp"
 
 namespace bonferroni::adjust {
 
@@ -21,21 +22,16 @@ RankedPValues::RankedPValues(std::span<const double> p, std::size_t tests) : siz
   tests_ = tests == 0 ? present : tests;
   ranked_.reserve(present);
   for (std::size_t i = 0; i < p.size(); ++i) {
-    if (!std::isnan(p[i])) ranked_.push_back({p[i], static_cast<std::uint32_t>(i)});
+    // Adding 0 turns -0 into +0, whose bits the ranking orders.
+    if (!std::isnan(p[i])) ranked_.push_back({p[i] + 0.0, static_cast<std::uint32_t>(i)});
   }
-  std::sort(ranked_.begin(), ranked_.end(),
-            [](const Ranked& a, const Ranked& b) { return a.p < b.p || (a.p == b.p && a.index < b.index); });
+  sort_by_p_value(ranked_);
 }
 
 void RankedPValues::adjust(Method method, std::span<double> out) const {
   if (out.size() != size_) throw std::invalid_argument("the answer's size is not the p-values'");
   std::fill(out.begin(), out.end(), std::numeric_limits<double>::quiet_NaN());
-  const auto tests = static_cast<double>(tests_);
-  if (method == Method::kHommel) {
-    adjust_hommel(ranked_, tests, out);
-  } else {
-    adjust_by_rank(ranked_, tests, method, out);
-  }
+  adjust_ranked(ranked_, static_cast<double>(tests_), method, out);
 }
 
 std::vector<double> adjusted_p_values(std::span<const double> p, Method method, std::size_t tests) {

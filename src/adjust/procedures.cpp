@@ -9,8 +9,13 @@ namespace bonferroni::adjust {
 namespace {
 
 // 1 - (1 - p)^k through log1p and expm1, so that the smallest p-values keep
-// their digits instead of cancelling against 1. One test is the p-value itself.
-double sidak(double p, double k) { return k == 1 ? p : -std::expm1(k * std::log1p(-p)); }
+// their digits instead of cancelling against 1; in long double, so that the
+// double it rounds to is nearly always the nearest one. One test is the
+// p-value itself.
+double sidak(double p, double k) {
+  if (k == 1) return p;
+  return static_cast<double>(-std::expm1(static_cast<long double>(k) * std::log1p(-static_cast<long double>(p))));
+}
 
 // Each value capped at 1, in its p-value's place.
 void place(const Ranked& r, double value, std::span<double> out) { out[r.index] = std::min(1.0, value); }
@@ -44,7 +49,7 @@ void step_up(std::span<const Ranked> ranked, Value value, std::span<double> out)
 
 // Each product is formed in the order R's p.adjust forms it, so the two agree
 // to the bit.
-void adjust_by_rank(std::span<const Ranked> ranked, double n, Method method, std::span<double> out) {
+void adjust_ranked(std::span<const Ranked> ranked, double n, Method method, std::span<double> out) {
   switch (method) {
     case Method::kBonferroni:
       return single_step(ranked, [n](double p) { return n * p; }, out);
@@ -63,9 +68,8 @@ void adjust_by_rank(std::span<const Ranked> ranked, double n, Method method, std
       return step_up(ranked, [n, q](double p, double i) { return q * n / i * p; }, out);
     }
     case Method::kHommel:
-      break;
+      return adjust_hommel(ranked, n, out);
   }
-  adjust_hommel(ranked, n, out);
 }
 
 }  // namespace bonferroni::adjust
