@@ -19,13 +19,16 @@ constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
 
 const ValueRule kPValueRule{"p-values from 0 to 1", 0, 1};
 
-std::string read_stream(std::istream& in) {
+std::string read_stream(std::istream& in, std::size_t expected = 0) {
   std::string text;
+  text.reserve(expected + 1);
   constexpr std::size_t kChunk = 1 << 20;
   for (;;) {
     const std::size_t size = text.size();
-    text.resize(size + kChunk);
-    const auto got = in.rdbuf() == nullptr ? 0 : in.rdbuf()->sgetn(text.data() + size, kChunk);
+    const std::size_t room = text.capacity() > size ? text.capacity() - size : kChunk;
+    text.resize(size + room);
+    const auto got =
+        in.rdbuf() == nullptr ? 0 : in.rdbuf()->sgetn(text.data() + size, static_cast<std::streamsize>(room));
     text.resize(size + static_cast<std::size_t>(got));
     if (got <= 0) break;
   }
@@ -182,7 +185,9 @@ std::string input_text(const DecisionRequest& request, std::istream* in) {
     throw InputError("--input: " + quoted_given(request.input) + " cannot be read: " +
                      (reason != 0 ? std::strerror(reason) : "it does not open") + "; accepted: a file to read");
   }
-  return read_stream(file);
+  // A regular file's size spares the text its growing copies.
+  const auto size = std::filesystem::is_regular_file(path, error) ? std::filesystem::file_size(path, error) : 0;
+  return read_stream(file, error ? 0 : static_cast<std::size_t>(size));
 }
 
 Decisions decide(const DecisionRequest& request, std::string text) {

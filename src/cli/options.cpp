@@ -27,6 +27,11 @@ constexpr std::string_view kExamples = R"(Examples:
   bonferroni chi2 --df 1-5 --comparisons 10 --compare
   bonferroni z --comparisons 5 --method holm --format json
 
+Decisions: adjusted p-values and verdicts (bonferroni adjust --help), and the
+p-values of observed statistics (bonferroni t --observed - --help):
+  bonferroni adjust 0.01 0.04 0.03 0.005 --method holm,bh
+  bonferroni t --df 20 --observed 2.1,3.5,-1.2 --method holm
+
 With no arguments, or with only --printer DEST, bonferroni starts its page.
 Exit status: 0 answered; 1 a value failed (its cell shows the error)
 or the answer could not be written; 2 the command line was not understood.)";
