@@ -179,7 +179,7 @@ TEST(AdjustTest, LabelsNameTheRowsOfTheOtherFormsInTheirOrder) {
   const std::vector<int> rows{2, 1, 4, 3};
   ASSERT_EQ(answer["rows"].size(), 4u);
   for (std::size_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(answer["rows"][i]["gene"], genes[i]);
+    EXPECT_EQ(answer["rows"][i]["label"], genes[i]);
     EXPECT_EQ(answer["rows"][i]["row"], rows[i]);
   }
   EXPECT_EQ(answer["rows"][0]["holm"].get<double>(), 0.003);

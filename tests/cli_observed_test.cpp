@@ -113,7 +113,7 @@ TEST(ObservedTest, ATableGivesEachRowItsOwnDf) {
       {"t", "--column", "t", "--df-column", "df", "--label", "test", "--format", "json"}, {out, err, false, &in});
   ASSERT_EQ(status, 0) << err.str();
   const nlohmann::json answer = nlohmann::json::parse(out.str());
-  EXPECT_EQ(answer["rows"][0]["test"], "A");
+  EXPECT_EQ(answer["rows"][0]["label"], "A");
   EXPECT_TRUE(WithinUlps(reference("4.8617587257556969416e-2"), answer["rows"][0]["p"].get<double>(), 1));
   EXPECT_TRUE(WithinUlps(reference("3.4380680789158528283e-5"), answer["rows"][1]["p"].get<double>(), 1));
   // A missing observation or df is a missing p-value, not counted.

@@ -335,7 +335,8 @@ void write_json(const DecisionRequest& request, const Decisions& decisions, Answ
     first = false;
     for (std::size_t i = 0; i < columns.size(); ++i) {
       if (i > 0) line += ", ";
-      append_json_string(line, columns[i].key);
+      // The label's key is "label": a table's own name could be one of the keys the answer adds.
+      append_json_string(line, columns[i].content == Content::kLabel ? "label" : columns[i].key);
       line += ": ";
       append_json_value(line, value_of(request, decisions, columns[i], row));
     }
