@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/answer_readers.hpp"
 #include "support/cli_run.hpp"
 #include "support/ulps.hpp"
 
@@ -121,6 +122,26 @@ TEST(ObservedTest, ATableGivesEachRowItsOwnDf) {
   EXPECT_TRUE(answer["rows"][3]["p"].is_null());
   EXPECT_EQ(answer["tests"], 2);
   EXPECT_EQ(answer["missing"], 2);
+}
+
+TEST(ObservedTest, ObservationsComeFromStandardInputOrATableThatComesBackWhole) {
+  {
+    std::istringstream in("2.1\n40\n");
+    std::ostringstream out, err;
+    ASSERT_EQ(cli::run_command_line({"t", "--df", "3", "--observed", "-", "-f", "json"}, {out, err, false, &in}), 0)
+        << err.str();
+    const nlohmann::json answer = nlohmann::json::parse(out.str());
+    EXPECT_TRUE(WithinUlps(reference("3.4380680789158528283e-5"), answer["rows"][1]["p"].get<double>(), 1));
+  }
+  std::istringstream in("name;kept,z\n\"a, b\",1.96\n");
+  std::ostringstream out, err;
+  ASSERT_EQ(cli::run_command_line({"z", "--column", "z", "-f", "csv"}, {out, err, false, &in}), 0) << err.str();
+  // The table's own fields first, then the p-value and the method's columns.
+  EXPECT_TRUE(out.str().starts_with("name;kept,z,p,bonferroni,bonferroni_critical,bonferroni_reject\n\"a, b\",1.96,"))
+      << out.str();
+  const test_support::Rows rows = test_support::read_csv(out.str());
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_TRUE(WithinUlps(reference("4.9995790296440872426e-2"), reference(rows[1][2]), 1)) << rows[1][2];
 }
 
 }  // namespace
