@@ -1,6 +1,7 @@
-// Adjusting 10^5, 10^6 and 10^7 p-values by each method: ranking them and
-// the method's pass, as one answer costs; the ranking alone for the share
-// that every method pays once. The p-values are a genome-wide study's mix:
+// Adjusting 10^5, 10^6 and 10^7 p-values by each method, as one answer
+// costs: the method's pass, after ranking them for every method but
+// Bonferroni and Šidák; the ranking alone for the share that the other
+// methods of one answer pay once. The p-values are a genome-wide study's mix:
 // most spread evenly over [0, 1], a tenth far in the tail, ties among them.
 #include <benchmark/benchmark.h>
 

@@ -11,6 +11,7 @@
 #include <numeric>
 #include <random>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "adjust/adjust.hpp"
@@ -179,6 +180,24 @@ TEST(AdjustMethods, RanksByPValueTiesInTheirOrder) {
   }
 }
 
+// The ranking is made once, by whichever thread first needs it.
+TEST(AdjustMethods, OneRankingServesSeveralThreadsAtOnce) {
+  std::mt19937_64 random(4);
+  std::uniform_real_distribution<double> unit(0, 1);
+  std::vector<double> p(20000);
+  for (double& value : p) value = unit(random);
+  std::vector<std::vector<double>> alone;
+  for (const adjust::MethodInfo& method : adjust::methods()) alone.push_back(adjust::adjusted_p_values(p, method.method));
+  const adjust::RankedPValues ranked(p);
+  std::vector<std::vector<double>> together(alone.size(), std::vector<double>(p.size()));
+  std::vector<std::thread> threads;
+  for (std::size_t m = 0; m < alone.size(); ++m) {
+    threads.emplace_back([&, m] { ranked.adjust(adjust::methods()[m].method, together[m]); });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (std::size_t m = 0; m < alone.size(); ++m) EXPECT_EQ(together[m], alone[m]) << adjust::methods()[m].name;
+}
+
 TEST(AdjustMethods, NothingPresentIsNothingToAdjust) {
   for (const adjust::MethodInfo& method : adjust::methods()) {
     EXPECT_TRUE(adjust::adjusted_p_values({}, method.method).empty());
@@ -207,7 +226,8 @@ TEST(AdjustMethods, RefusesPValuesOutsideTheUnitIntervalAndTooFewTests) {
   }
   EXPECT_THROW(adjust::RankedPValues(std::vector{0.1, kMissing, 0.2, 0.3}, 2), std::invalid_argument);
   EXPECT_NO_THROW(adjust::RankedPValues(std::vector{0.1, kMissing, 0.2, 0.3}, 3));
-  const adjust::RankedPValues ranked(std::vector{0.1, 0.2});
+  const std::vector<double> p{0.1, 0.2};
+  const adjust::RankedPValues ranked(p);
   std::vector<double> short_answer(1);
   EXPECT_THROW(ranked.adjust(Method::kHolm, short_answer), std::invalid_argument);
 }

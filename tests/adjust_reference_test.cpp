@@ -1,6 +1,8 @@
 // Adjusted p-values against R's p.adjust, to the bit: each value is formed in
-// R's order of operations (Hommel's too, and the Benjamini-Yekutieli sum
-// agrees with R's at every n here). The tables come from
+// R's order of operations. Hommel's shortcut may pick another of two terms
+// k p / j that tie in exact arithmetic and round an ulp apart (none here), and
+// the Benjamini-Yekutieli sum agrees with R's at every n here (the last test
+// has two where it does not). The tables come from
 //   R version 4.2.2 Patched (2022-11-10 r83330), p.adjust(p, method, n = n) for method in
 //   "bonferroni", "holm", "hochberg", "hommel", "BH", "BY", each value printed
 //   with sprintf("%.17g"); the forty rounded p-values are

@@ -20,9 +20,12 @@ double sidak(double p, double k) {
 // Each value capped at 1, in its p-value's place.
 void place(const Ranked& r, double value, std::span<double> out) { out[r.index] = std::min(1.0, value); }
 
+// In the order given; adding 0 turns -0 into +0, as the ranking does.
 template <typename Value>
-void single_step(std::span<const Ranked> ranked, Value value, std::span<double> out) {
-  for (const Ranked& r : ranked) place(r, value(r.p), out);
+void single_step(std::span<const double> p, Value value, std::span<double> out) {
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    if (!std::isnan(p[i])) out[i] = std::min(1.0, value(p[i] + 0.0));
+  }
 }
 
 // From the smallest p-value up, no value below the one before (rank 1 first).
@@ -49,26 +52,26 @@ void step_up(std::span<const Ranked> ranked, Value value, std::span<double> out)
 
 // Each product is formed in the order R's p.adjust forms it, so the two agree
 // to the bit.
-void adjust_ranked(std::span<const Ranked> ranked, double n, Method method, std::span<double> out) {
+void adjust_p_values(const RankedPValues& ranking, double n, Method method, std::span<double> out) {
   switch (method) {
     case Method::kBonferroni:
-      return single_step(ranked, [n](double p) { return n * p; }, out);
+      return single_step(ranking.given(), [n](double p) { return n * p; }, out);
     case Method::kSidak:
-      return single_step(ranked, [n](double p) { return sidak(p, n); }, out);
+      return single_step(ranking.given(), [n](double p) { return sidak(p, n); }, out);
     case Method::kHolm:
-      return step_down(ranked, [n](double p, double i) { return (n - i + 1) * p; }, out);
+      return step_down(ranking.ranked(), [n](double p, double i) { return (n - i + 1) * p; }, out);
     case Method::kHolmSidak:
-      return step_down(ranked, [n](double p, double i) { return sidak(p, n - i + 1); }, out);
+      return step_down(ranking.ranked(), [n](double p, double i) { return sidak(p, n - i + 1); }, out);
     case Method::kHochberg:
-      return step_up(ranked, [n](double p, double i) { return (n + 1 - i) * p; }, out);
+      return step_up(ranking.ranked(), [n](double p, double i) { return (n + 1 - i) * p; }, out);
     case Method::kBenjaminiHochberg:
-      return step_up(ranked, [n](double p, double i) { return n / i * p; }, out);
+      return step_up(ranking.ranked(), [n](double p, double i) { return n / i * p; }, out);
     case Method::kBenjaminiYekutieli: {
       const double q = harmonic_number(n);
-      return step_up(ranked, [n, q](double p, double i) { return q * n / i * p; }, out);
+      return step_up(ranking.ranked(), [n, q](double p, double i) { return q * n / i * p; }, out);
     }
     case Method::kHommel:
-      return adjust_hommel(ranked, n, out);
+      return adjust_hommel(ranking.ranked(), n, out);
   }
 }
 

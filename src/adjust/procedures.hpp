@@ -1,5 +1,5 @@
 // The procedures behind RankedPValues::adjust: each writes the adjusted
-// p-values of the ranked p-values into their places in `out`.
+// p-values into their places in `out`.
 #pragma once
 
 #include <cstddef>
@@ -11,8 +11,9 @@ namespace bonferroni::adjust {
 
 using Ranked = RankedPValues::Ranked;
 
-// Any method; all but Hommel's one value per rank, then the running bound.
-void adjust_ranked(std::span<const Ranked> ranked, double tests, Method method, std::span<double> out);
+// Any method: Bonferroni and Šidák one value per p-value in place, the others
+// from the ranking, all but Hommel one value per rank and a running bound.
+void adjust_p_values(const RankedPValues& ranking, double tests, Method method, std::span<double> out);
 
 // Hommel: the largest Simes p-value over the sets that hold the hypothesis.
 void adjust_hommel(std::span<const Ranked> ranked, double tests, std::span<double> out);
