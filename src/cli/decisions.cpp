@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <thread>
 
 #include "adjust/harmonic.hpp"
 #include "cli/methods.hpp"
@@ -207,8 +208,27 @@ Decisions decide(const DecisionRequest& request, std::string text) {
     MethodDecisions& made = decisions.methods.emplace_back();
     made.info = &adjust::info(method);
     made.adjusted.resize(decisions.p.size());
-    ranked.adjust(method, made.adjusted);
-    for (const double adjusted : made.adjusted) made.rejected += adjust::rejected(adjusted, request.alpha) ? 1 : 0;
+  }
+  // Each method in a thread of its own: they share the one ranking.
+  std::vector<std::exception_ptr> failures(decisions.methods.size());
+  auto adjust_one = [&](std::size_t i) {
+    try {
+      MethodDecisions& made = decisions.methods[i];
+      ranked.adjust(made.info->method, made.adjusted);
+      for (const double adjusted : made.adjusted) made.rejected += adjust::rejected(adjusted, request.alpha) ? 1 : 0;
+    } catch (...) {
+      failures[i] = std::current_exception();
+    }
+  };
+  if (decisions.methods.size() == 1) {
+    adjust_one(0);
+  } else {
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < decisions.methods.size(); ++i) threads.emplace_back(adjust_one, i);
+    for (std::thread& thread : threads) thread.join();
+  }
+  for (const std::exception_ptr& failure : failures) {
+    if (failure) std::rethrow_exception(failure);
   }
   if (request.statistic != nullptr) critical_values(request, ranked, decisions);
   if (request.sort) {
