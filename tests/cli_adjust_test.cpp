@@ -203,6 +203,34 @@ TEST(AdjustTest, NCountsTheTestsNotGivenAndAllListsEveryMethod) {
   EXPECT_EQ(json["rows"][0]["bh_reject"], true);
 }
 
+TEST(AdjustTest, ALongAnswerKeepsEveryRowInOrderInEveryForm) {
+  // Long enough to be written by several threads, block by block.
+  std::string input;
+  constexpr int kCount = 40000;
+  for (int i = 0; i < kCount; ++i) input += std::to_string((i * 7919 % kCount + 1) / double(kCount)) + "\n";
+  for (const bool sorted : {false, true}) {
+    std::vector<std::string> args{"adjust", "--method", "bh", "-f", "csv"};
+    if (sorted) args.push_back("--sort");
+    const Rows csv = read_csv(run(args, input).out);
+    ASSERT_EQ(csv.size(), kCount + 1u);
+    for (int i = 1; i <= kCount; ++i) {
+      if (!sorted) {
+        ASSERT_EQ(csv[i][0], std::to_string(i));
+      } else if (i > 1) {
+        ASSERT_LE(number(csv[i - 1][1]), number(csv[i][1])) << i;
+      }
+    }
+    args[4] = "json";
+    const nlohmann::json json = nlohmann::json::parse(run(args, input).out);
+    ASSERT_EQ(json["rows"].size(), std::size_t{kCount});
+    for (int i = 0; i < kCount; ++i) ASSERT_EQ(json["rows"][i]["row"].get<double>(), number(csv[i + 1][0]));
+    args[4] = "text";
+    const Rows text = read_text(run(args, input).out, 2);
+    ASSERT_EQ(text.size(), kCount + 1u);
+    for (int i = 1; i <= kCount; ++i) ASSERT_EQ(text[i][0], csv[i][0]);
+  }
+}
+
 struct BadInput {
   std::vector<std::string> args;
   std::string input;

@@ -3,9 +3,12 @@
 // JSON carry every number in its shortest text that reads back. A table read
 // with --column comes back in CSV row for row, its fields unchanged, the new
 // columns after them (tab-separated when it was). Rows are written as they
-// are made, so ten million of them are never held as text.
+// are made, a few blocks at a time formatted side by side in threads, so ten
+// million of them are never held as text.
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -128,13 +131,63 @@ std::string shown_text(const DecisionRequest& request, const OutColumn& column, 
   }
 }
 
-template <typename EachRow>
-void for_each_row(const Decisions& decisions, const EachRow& each_row) {
-  if (decisions.order.empty()) {
-    for (std::size_t row = 0; row < decisions.p.size(); ++row) each_row(row);
-  } else {
-    for (const std::uint32_t row : decisions.order) each_row(row);
+constexpr std::size_t kBlockRows = 8192;
+constexpr std::size_t kMostWorkers = 8;
+
+// Threads for the rows: one for a short answer, up to eight for a long one.
+std::size_t workers_for(const Decisions& decisions) {
+  if (decisions.p.size() < 4 * kBlockRows) return 1;
+  return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostWorkers);
+}
+
+// Runs body(worker, position, row) over the rows in the order the answer
+// shows them, in rounds of one block of rows per worker, each worker in a
+// thread of its own; round_done() runs after each round, in this thread.
+template <typename Body, typename RoundDone>
+void in_rounds(const Decisions& decisions, std::size_t workers, const Body& body, const RoundDone& round_done) {
+  const std::size_t rows = decisions.p.size();
+  std::vector<std::exception_ptr> failures(workers);
+  for (std::size_t first = 0; first < rows; first += kBlockRows * workers) {
+    auto block = [&](std::size_t worker) {
+      try {
+        const std::size_t begin = std::min(rows, first + worker * kBlockRows);
+        const std::size_t end = std::min(rows, begin + kBlockRows);
+        for (std::size_t position = begin; position < end; ++position) {
+          body(worker, position, decisions.order.empty() ? position : decisions.order[position]);
+        }
+      } catch (...) {
+        failures[worker] = std::current_exception();
+      }
+    };
+    if (workers == 1) {
+      block(0);
+    } else {
+      std::vector<std::thread> threads;
+      for (std::size_t worker = 0; worker < workers; ++worker) threads.emplace_back(block, worker);
+      for (std::thread& thread : threads) thread.join();
+    }
+    for (const std::exception_ptr& failure : failures) {
+      if (failure) std::rethrow_exception(failure);
+    }
+    round_done();
   }
+}
+
+// Each row's text from format_row(out, position, row), written in order.
+template <typename FormatRow>
+void write_rows(const Decisions& decisions, AnswerWriter& writer, const FormatRow& format_row) {
+  const std::size_t workers = workers_for(decisions);
+  std::vector<std::string> texts(workers);
+  in_rounds(
+      decisions, workers,
+      [&](std::size_t worker, std::size_t position, std::size_t row) { format_row(texts[worker], position, row); },
+      [&] {
+        for (std::string& text : texts) {
+          writer.text() += text;
+          text.clear();
+          writer.piece_done();
+        }
+      });
 }
 
 std::string tails_text(const DecisionRequest& request) {
@@ -185,14 +238,22 @@ void write_text(const DecisionRequest& request, const Decisions& decisions, Answ
   std::vector<std::size_t> widths;
   for (const OutColumn& column : columns) widths.push_back(column.key.size());
   // The widths first, so that no row's texts are kept.
-  for_each_row(decisions, [&](std::size_t row) {
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-      widths[i] = std::max(widths[i], shown_text(request, columns[i], value_of(request, decisions, columns[i], row)).size());
-    }
-  });
+  const std::size_t workers = workers_for(decisions);
+  std::vector<std::vector<std::size_t>> worker_widths(workers, widths);
+  in_rounds(
+      decisions, workers,
+      [&](std::size_t worker, std::size_t, std::size_t row) {
+        std::vector<std::size_t>& mine = worker_widths[worker];
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+          mine[i] = std::max(mine[i], shown_text(request, columns[i], value_of(request, decisions, columns[i], row)).size());
+        }
+      },
+      [] {});
+  for (const std::vector<std::size_t>& mine : worker_widths) {
+    for (std::size_t i = 0; i < columns.size(); ++i) widths[i] = std::max(widths[i], mine[i]);
+  }
   for (const std::string& line : caption_of(request, decisions)) writer.text() += line + "\n";
-  auto append_line = [&](const auto& text_at) {
-    std::string& out = writer.text();
+  auto append_line = [&](std::string& out, const auto& text_at) {
     const std::size_t start = out.size();
     for (std::size_t i = 0; i < columns.size(); ++i) {
       const std::string text = text_at(i);
@@ -202,11 +263,10 @@ void write_text(const DecisionRequest& request, const Decisions& decisions, Answ
     }
     out.erase(std::max(start, out.find_last_not_of(' ') + 1));
     out += '\n';
-    writer.piece_done();
   };
-  append_line([&](std::size_t i) { return columns[i].key; });
-  for_each_row(decisions, [&](std::size_t row) {
-    append_line([&](std::size_t i) { return shown_text(request, columns[i], value_of(request, decisions, columns[i], row)); });
+  append_line(writer.text(), [&](std::size_t i) { return columns[i].key; });
+  write_rows(decisions, writer, [&](std::string& out, std::size_t, std::size_t row) {
+    append_line(out, [&](std::size_t i) { return shown_text(request, columns[i], value_of(request, decisions, columns[i], row)); });
   });
 }
 
@@ -222,14 +282,12 @@ void write_markdown(const DecisionRequest& request, const Decisions& decisions, 
   out += "\n|";
   for (std::size_t i = 0; i < columns.size(); ++i) out += "---:|";
   out += "\n";
-  for_each_row(decisions, [&](std::size_t row) {
-    std::string& line = writer.text();
+  write_rows(decisions, writer, [&](std::string& line, std::size_t, std::size_t row) {
     line += "|";
     for (const OutColumn& column : columns) {
       line += " " + markdown_cell(shown_text(request, column, value_of(request, decisions, column, row))) + " |";
     }
     line += "\n";
-    writer.piece_done();
   });
 }
 
@@ -254,32 +312,31 @@ void write_csv(const DecisionRequest& request, const Decisions& decisions, bool 
   const bool passthrough = decisions.table.has_value();
   const std::vector<OutColumn> columns = columns_of(request, decisions, passthrough);
   const char separator = passthrough ? decisions.table->separator() : ',';
-  auto append_kept = [&](std::string_view record) {
+  auto append_kept = [&](std::string& out, std::string_view record) {
     if (out_is_terminal) {
-      append_terminal_safe(writer.text(), record);
+      append_terminal_safe(out, record);
     } else {
-      writer.text() += record;
+      out += record;
     }
-    writer.text() += separator;
+    out += separator;
   };
-  if (passthrough) append_kept(decisions.table->header_text());
+  if (passthrough) append_kept(writer.text(), decisions.table->header_text());
   for (std::size_t i = 0; i < columns.size(); ++i) {
     if (i > 0) writer.text() += separator;
     writer.text() += columns[i].key;
   }
   writer.text() += '\n';
-  for_each_row(decisions, [&](std::size_t row) {
-    if (passthrough) append_kept(decisions.table->row_text(row));
+  write_rows(decisions, writer, [&](std::string& out, std::size_t, std::size_t row) {
+    if (passthrough) append_kept(out, decisions.table->row_text(row));
     for (std::size_t i = 0; i < columns.size(); ++i) {
-      if (i > 0) writer.text() += separator;
+      if (i > 0) out += separator;
       if (columns[i].content == Content::kRow) {
-        writer.text() += std::to_string(row + 1);  // the most frequent number, in its quick form
+        out += std::to_string(row + 1);  // the most frequent number, in its quick form
       } else {
-        append_csv_value(writer.text(), value_of(request, decisions, columns[i], row));
+        append_csv_value(out, value_of(request, decisions, columns[i], row));
       }
     }
-    writer.text() += '\n';
-    writer.piece_done();
+    out += '\n';
   });
 }
 
@@ -328,11 +385,8 @@ void write_json(const DecisionRequest& request, const Decisions& decisions, Answ
     out += ", \"rejected\": " + std::to_string(decisions.methods[i].rejected) + "}";
   }
   out += "\n ],\n \"rows\": [";
-  bool first = true;
-  for_each_row(decisions, [&](std::size_t row) {
-    std::string& line = writer.text();
-    line += first ? "\n  {" : ",\n  {";
-    first = false;
+  write_rows(decisions, writer, [&](std::string& line, std::size_t position, std::size_t row) {
+    line += position == 0 ? "\n  {" : ",\n  {";
     for (std::size_t i = 0; i < columns.size(); ++i) {
       if (i > 0) line += ", ";
       // The label's key is "label": a table's own name could be one of the keys the answer adds.
@@ -341,7 +395,6 @@ void write_json(const DecisionRequest& request, const Decisions& decisions, Answ
       append_json_value(line, value_of(request, decisions, columns[i], row));
     }
     line += '}';
-    writer.piece_done();
   });
   writer.text() += "\n ]\n}\n";
 }
