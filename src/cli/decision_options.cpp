@@ -265,7 +265,9 @@ bool is_decision_command(const std::vector<std::string>& args) {
 ParsedDecision parse_decision_command_line(const std::vector<std::string>& all_args) {
   const bool adjusting = !all_args.empty() && same_name(all_args.front(), kCommand);
   const std::vector<std::string> args(all_args.begin() + (adjusting ? 1 : 0), all_args.end());
-  CLI::App app{adjusting ? "Adjusted p-values and verdicts for many tests at once."
+  CLI::App app{adjusting ? "Adjusted p-values and verdicts for many tests at once: bonferroni adjust [OPTIONS] "
+                           "[P ...], the p-values P as operands (blanks or commas between them), on standard input "
+                           "(no operand, or -), or in --input FILE."
                          : "The p-values of observed statistics, adjusted, with critical values and verdicts.",
                adjusting ? "bonferroni adjust" : "bonferroni"};
   app.footer(std::string(adjusting ? kAdjustExamples : kObservedExamples));
