@@ -267,6 +267,9 @@ TEST(AdjustTest, BadInputIsOneLineNamingWhereAndWhatWithStatusTwo) {
        "bonferroni: --observed, item 2: \"-1.01\" is below -1; accepted: r values from -1 to 1" + missing},
       {{"chi2", "--column", "x", "--df-column", "df"}, "x,df\n3,0\n",
        "bonferroni: line 2, column 2 (df): \"0\" is below 0.001; accepted: df from 0.001 to 1e10" + missing},
+      {{"--alpha", "0.01", "adjust", "0.2"}, "",
+       "bonferroni: \"adjust\" is a command of its own and comes first; accepted: bonferroni adjust [OPTIONS] "
+       "[P ...] (see bonferroni --help)\n"},
       {{"t", "--observed", "2"}, "",
        "bonferroni: --df: missing; t needs its degrees of freedom: --df N, or --df-column NAME with a table (see "
        "bonferroni --help)\n"},

@@ -247,6 +247,11 @@ Parsed parse_command_line(const std::vector<std::string>& args) {
       throw UsageError(option_given->get_name() + ": \"\" is not taken; accepted: a value that is not empty");
     }
   }
+  // "adjust" after an option: the command of its own, which comes first.
+  if (same_name(texts.statistic, "adjust")) {
+    throw UsageError("\"adjust\" is a command of its own and comes first; accepted: bonferroni adjust [OPTIONS] "
+                     "[P ...]");
+  }
   // CLI11 keeps the "--" that ends the options among the extras, and the
   // arguments after it, operands all, behind it.
   std::vector<std::string> extras = app.remaining();
