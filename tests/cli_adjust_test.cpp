@@ -6,6 +6,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <chrono>
+#include <thread>
+
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -39,7 +47,7 @@ struct Answer {
 Answer run(const std::vector<std::string>& args, const std::string& input = "", bool out_is_terminal = false) {
   std::istringstream in(input);
   std::ostringstream out, err;
-  const int status = cli::run_command_line(args, {out, err, false, &in, out_is_terminal});
+  const int status = cli::run_command_line(args, {out, err, false, {}, &in, out_is_terminal});
   return {status, out.str(), err.str()};
 }
 
@@ -280,6 +288,29 @@ TEST(AdjustTest, BadInputIsOneLineNamingWhereAndWhatWithStatusTwo) {
     EXPECT_EQ(answer.out, "");
     EXPECT_EQ(answer.err, c.message);
   }
+}
+
+TEST(AdjustTest, CtrlCEndsAnAdjustWaitingForItsInput) {
+  // Standard input a pipe that stays open: the program waits in its read.
+  int pipe_ends[2];
+  ASSERT_EQ(pipe(pipe_ends), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(pipe_ends[0], 0);
+    close(pipe_ends[1]);
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, 1);
+    execl(BONFERRONI_BINARY, BONFERRONI_BINARY, "adjust", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(child, 0);
+  close(pipe_ends[0]);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  kill(child, SIGINT);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  close(pipe_ends[1]);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
 }
 
 TEST(AdjustTest, TheRealBinaryReadsAFileWhoseNameHasBlanks) {

@@ -111,7 +111,7 @@ TEST(ObservedTest, ATableGivesEachRowItsOwnDf) {
   std::istringstream in(table);
   std::ostringstream out, err;
   const int status = cli::run_command_line(
-      {"t", "--column", "t", "--df-column", "df", "--label", "test", "--format", "json"}, {out, err, false, &in});
+      {"t", "--column", "t", "--df-column", "df", "--label", "test", "--format", "json"}, {out, err, false, {}, &in});
   ASSERT_EQ(status, 0) << err.str();
   const nlohmann::json answer = nlohmann::json::parse(out.str());
   EXPECT_EQ(answer["rows"][0]["label"], "A");
@@ -128,14 +128,14 @@ TEST(ObservedTest, ObservationsComeFromStandardInputOrATableThatComesBackWhole) 
   {
     std::istringstream in("2.1\n40\n");
     std::ostringstream out, err;
-    ASSERT_EQ(cli::run_command_line({"t", "--df", "3", "--observed", "-", "-f", "json"}, {out, err, false, &in}), 0)
+    ASSERT_EQ(cli::run_command_line({"t", "--df", "3", "--observed", "-", "-f", "json"}, {out, err, false, {}, &in}), 0)
         << err.str();
     const nlohmann::json answer = nlohmann::json::parse(out.str());
     EXPECT_TRUE(WithinUlps(reference("3.4380680789158528283e-5"), answer["rows"][1]["p"].get<double>(), 1));
   }
   std::istringstream in("name;kept,z\n\"a, b\",1.96\n");
   std::ostringstream out, err;
-  ASSERT_EQ(cli::run_command_line({"z", "--column", "z", "-f", "csv"}, {out, err, false, &in}), 0) << err.str();
+  ASSERT_EQ(cli::run_command_line({"z", "--column", "z", "-f", "csv"}, {out, err, false, {}, &in}), 0) << err.str();
   // The table's own fields first, then the p-value and the method's columns.
   EXPECT_TRUE(out.str().starts_with("name;kept,z,p,bonferroni,bonferroni_critical,bonferroni_reject\n\"a, b\",1.96,"))
       << out.str();

@@ -10,6 +10,7 @@
 #include "cli/decision_request.hpp"
 #include "cli/names.hpp"
 #include "cli/number_list.hpp"
+#include "cli/option_checks.hpp"
 #include "cli/usage_error.hpp"
 
 #ifndef BONFERRONI_VERSION
@@ -235,16 +236,6 @@ void read_observed(DecisionRequest& request, const OptionTexts& texts) {
   }
 }
 
-std::string parse_error_text(const CLI::ParseError& error) {
-  std::string text = error.what();
-  if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
-    const std::string option = text.substr(0, text.find(':'));
-    return option + ": no value given; accepted: a value after it, as " + option + " VALUE or " + option +
-           "=VALUE";
-  }
-  return one_line_text(text);
-}
-
 bool is_option_name(std::string_view arg, std::string_view name) {
   return arg == name || (arg.starts_with(name) && arg.size() > name.size() && arg[name.size()] == '=');
 }
@@ -314,6 +305,7 @@ ParsedDecision parse_decision_command_line(const std::vector<std::string>& all_a
   } catch (const CLI::ParseError& error) {
     throw UsageError(parse_error_text(error));
   }
+  refuse_repeated(app);
   for (const auto& [option_given, text] : given) {
     if (option_given->count() > 0 && text->empty()) {
       throw UsageError(option_given->get_name() + ": \"\" is not taken; accepted: a value that is not empty");
@@ -331,8 +323,9 @@ ParsedDecision parse_decision_command_line(const std::vector<std::string>& all_a
     const bool number_like = extra == "-" || (extra.size() > 1 && (std::isdigit(static_cast<unsigned char>(extra[1])) ||
                                                                    extra[1] == '.'));
     if (extra.starts_with("-") && !operand && !number_like) {
-      throw UsageError(quoted_given(extra) + " is not an option; accepted: the options bonferroni " +
-                       (adjusting ? "adjust " : "") + "--help lists");
+      throw UsageError(quoted_given(extra) + " is not an option" + nearest_options(app, extra) +
+                       "; accepted: the options bonferroni " + (adjusting ? "adjust " : "t --observed - ") +
+                       "--help lists");
     }
     if (!adjusting) throw UsageError(quoted_given(extra) + " is one argument too many; accepted: one statistic and options");
     request.items.push_back(extra);
