@@ -2,15 +2,15 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <thread>
 
+#include "cli/answer_output.hpp"
+#include "cli/decision_command.hpp"
 #include "cli/forms.hpp"
 #include "cli/ordered_work.hpp"
 #include "cli/progress_bar.hpp"
@@ -34,35 +34,6 @@ constexpr std::size_t kMostPieces = 128;
 // The exact values kept while it is not yet known whether the error column is
 // there (1 MB); a longer table is first run through for a failing cell.
 constexpr std::size_t kHeldValues = std::size_t{1} << 17;
-
-// The answer on standard output. A write that fails (a full disk, a closed
-// descriptor) stops the answer, and says so, once.
-class AnswerWriter {
- public:
-  explicit AnswerWriter(const Streams& streams) : streams_(streams) {}
-
-  bool write(std::string_view text) {
-    if (failed_) return false;
-    errno = 0;
-    streams_.out << text << std::flush;
-    if (streams_.out) return true;
-    const int error = errno;
-    streams_.err << "bonferroni: write error: "
-                 << (error != 0 ? std::strerror(error) : "standard output took not all of the answer") << "\n";
-    failed_ = true;
-    return false;
-  }
-  bool failed() const { return failed_; }
-
- private:
-  const Streams& streams_;
-  bool failed_ = false;
-};
-
-int status_of(const AnswerWriter& writer, bool any_failed) {
-  if (writer.failed()) return kWriteFailedStatus;
-  return any_failed ? kValueFailedStatus : kAnsweredStatus;
-}
 
 // The cells of a table in pieces of equal length, the last one shorter.
 struct Pieces {
@@ -187,7 +158,7 @@ int write_rows(const Run& run) {
   std::atomic<std::size_t> cells_done{0};
   ProgressBar bar(run.streams.err, run.streams.err_is_terminal && request.shows_classic(), index.size(),
                   [] { return std::chrono::steady_clock::now(); });
-  AnswerWriter writer(run.streams);
+  AnswerWriter writer(run.streams.out);
   bool any_failed = false;
   std::atomic<bool> stopping{false};
   const CellsWatch watch(run, cells_done, stopping, [&] { bar.update(cells_done); });
@@ -224,8 +195,10 @@ int write_rows(const Run& run) {
       stopping = true;
       return false;
     }
-    bar.hide();
-    if (!writer.write(slot.text)) {
+    writer.text() += slot.text;
+    if (writer.write_due()) bar.hide();
+    writer.piece_done();
+    if (writer.failed()) {
       stopping = true;
       return false;
     }
@@ -233,19 +206,18 @@ int write_rows(const Run& run) {
     bar.update(cells_done);
     return true;
   };
-  if (writer.write(form.head(columns))) {
-    run_in_order({run.pieces.count(), run.threads, run.window(), work, take, [&] {
-                    if (run.interrupted()) stopping = true;
-                    bar.update(cells_done);
-                  }});
-  }
+  writer.text() = form.head(columns);
+  run_in_order({run.pieces.count(), run.threads, run.window(), work, take, [&] {
+                  if (run.interrupted()) stopping = true;
+                  bar.update(cells_done);
+                }});
   if (interrupted) {
     bar.stopped();
     return kBreakStatus;
   }
   bar.hide();
-  if (!writer.failed()) writer.write(form.tail);
-  return status_of(writer, any_failed);
+  writer.text() += form.tail;
+  return writer.finish(run.streams, any_failed ? kValueFailedStatus : kAnsweredStatus);
 }
 
 // Text and Markdown: every cell first, then the laid-out answer.
@@ -281,14 +253,16 @@ int write_laid_out(const Run& run) {
   // Stopped by Ctrl+C, with the bar's line blanked as at any end: no answer.
   if (interrupted) return kBreakStatus;
   const bool any_failed = std::any_of(cells.begin(), cells.end(), [](const Cell& cell) { return cell.failed(); });
-  AnswerWriter writer(run.streams);
-  writer.write(laid_out_text(request, cells));
-  return status_of(writer, any_failed);
+  return write_answer(run.streams, laid_out_text(request, cells), any_failed ? kValueFailedStatus : kAnsweredStatus);
 }
 
 }  // namespace
 
+bool stops_in_order_at_break(const std::vector<std::string>& args) { return !is_decision_command(args); }
+
 int run_command_line(const std::vector<std::string>& args, Streams streams) {
+  if (is_decision_command(args)) return run_decision_command(args, streams);
+  if (is_decision_command(args)) return run_decision_command(args, streams);
   Parsed parsed;
   try {
     parsed = parse_command_line(args);
@@ -296,11 +270,7 @@ int run_command_line(const std::vector<std::string>& args, Streams streams) {
     streams.err << "bonferroni: " << error.what() << " (see bonferroni --help)\n";
     return kUsageStatus;
   }
-  if (!parsed.request) {
-    AnswerWriter writer(streams);
-    writer.write(parsed.answer);
-    return status_of(writer, false);
-  }
+  if (!parsed.request) return write_answer(streams, parsed.answer, kAnsweredStatus);
   const Request& request = *parsed.request;
   const Run run = run_of(request, streams, CellIndex(request).size());
   return request.writes_rows() ? write_rows(run) : write_laid_out(run);

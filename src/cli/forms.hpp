@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/columns.hpp"
@@ -23,6 +24,8 @@ struct RowForm {
 const RowForm& row_form(const Request& request);
 extern const RowForm kCsvForm;
 extern const RowForm kJsonForm;
+// The whole JSON answer of cells already filled.
+std::string json_form(const Request& request, const std::vector<Cell>& cells);
 
 // Text and Markdown lay out the same rows of texts: a grid like the printed
 // tables when exactly two inputs vary (and one value fills each cell), else
@@ -38,5 +41,9 @@ std::string markdown_form(const Layout& layout);
 
 // The whole answer in the request's text or Markdown form, ending with a line end.
 std::string laid_out_text(const Request& request, const std::vector<Cell>& cells);
+// A JSON string of `text`, quotes and control bytes escaped, appended to `out`.
+void append_json_string(std::string& out, std::string_view text);
+// A Markdown table cell's text, its bars escaped.
+std::string markdown_cell(std::string_view text);
 
 }  // namespace bonferroni::cli

@@ -3,6 +3,7 @@
 // strings are the program's own texts, and std::to_chars gives the shortest
 // text that reads back to the same double, which general JSON writers do not
 // promise. An infinite df is the string "inf"; a missing value is null.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -10,9 +11,8 @@
 #include "cli/number_form.hpp"
 
 namespace bonferroni::cli {
-namespace {
 
-void append_string(std::string& out, std::string_view text) {
+void append_json_string(std::string& out, std::string_view text) {
   out += '"';
   for (const char c : text) {
     if (c == '"' || c == '\\') {
@@ -29,17 +29,19 @@ void append_string(std::string& out, std::string_view text) {
   out += '"';
 }
 
+namespace {
+
 void append_field(std::string& out, const Field& field) {
   switch (field.kind) {
     case Field::Kind::kNumber:
       if (std::isfinite(field.number)) {
         out += shortest_text(field.number);
       } else {
-        append_string(out, shortest_text(field.number));
+        append_json_string(out, shortest_text(field.number));
       }
       break;
     case Field::Kind::kText:
-      append_string(out, field.text);
+      append_json_string(out, field.text);
       break;
     case Field::Kind::kNone:
       out += "null";
@@ -54,7 +56,7 @@ void append_json_object(std::string& out, const Request& request, const std::vec
   out += place == 0 ? "\n  {" : ",\n  {";
   for (std::size_t j = 0; j < columns.size(); ++j) {
     if (j > 0) out += ", ";
-    append_string(out, columns[j].key);
+    append_json_string(out, columns[j].key);
     out += ": ";
     append_field(out, columns[j].field(request, cell));
   }
@@ -64,5 +66,13 @@ void append_json_object(std::string& out, const Request& request, const std::vec
 }  // namespace
 
 const RowForm kJsonForm{json_head, append_json_object, "\n]\n"};
+
+std::string json_form(const Request& request, const std::vector<Cell>& cells) {
+  const bool any_failed = std::any_of(cells.begin(), cells.end(), [](const Cell& c) { return c.failed(); });
+  const std::vector<Column> columns = columns_of(request, any_failed);
+  std::string out = json_head(columns);
+  for (std::size_t i = 0; i < cells.size(); ++i) append_json_object(out, request, columns, cells[i], i);
+  return out + std::string(kJsonForm.tail);
+}
 
 }  // namespace bonferroni::cli
