@@ -215,6 +215,15 @@ const ExactCase kExactCases[] = {
     {Stat::kF, 5, 20, 1e-100, 1, "55891072404.6825221372", kMpmath},
     {Stat::kChi, 3, 0, 1e-100, 1, "466.214357571291349053", kMpmath},
     {Stat::kF, 1, 1, 1e-100, 1, "4.05284734569351069571e+199", kMpmath},
+    // F where Boost's normalised incomplete beta would step to its large-a
+    // series, with non-integer df, and far out where the density's factors
+    // alone fall below the normal range.
+    {Stat::kF, 5, 20, 1e-4, 1, "9.38799089284066713344", kMpmath},
+    {Stat::kF, 5, 20, 3e-4, 1, "7.91035850810973310519", kMpmath},
+    {Stat::kF, 10, 25, 0.01, 1, "3.12940603858968163667", kMpmath},
+    {Stat::kF, 3.5, 7.25, 0.001, 1, "17.0364414684856330491", kMpmath},
+    {Stat::kF, 12, 9, 1e-6, 1, "49.821777883005498126", kMpmath},
+    {Stat::kF, 31.66186339212854, 1, 3.874605155895044e-81, 1, "4.17414985196336910243e+160", kMpmath},
 };
 
 class ExactValueTest : public ::testing::TestWithParam<ExactCase> {};

@@ -60,8 +60,8 @@ Real residual(const TailAt& tail_at, double q, Real x) {
 // Newton's step on the residual, in long double, from a first value a few ulp
 // off: one step leaves an error near the square of the first one, and the
 // density's own error (a few digits at most) times the step; a first value
-// further off than 16 ulp takes another step, so that what is left stays far
-// below 1/64 ulp. `density` is minus the residual's slope.
+// further off than 128 ulp takes another step. `density` is minus the
+// residual's slope.
 template <typename Residual, typename Density>
 Real newton(Real x, const Residual& residual_at, const Density& density) {
   for (int step = 0; step < 8; ++step) {
@@ -71,22 +71,31 @@ Real newton(Real x, const Residual& residual_at, const Density& density) {
     if (!std::isfinite(change)) break;
     // A step across 0 leaves the side the tails are written for: halve instead.
     x = (x + change) * x > 0 ? x + change : x / 2;
-    if (std::fabs(change) <= std::fabs(x) * 0x1p-48L) break;
+    if (std::fabs(change) <= std::fabs(x) * 0x1p-45L) break;
   }
   return x;
 }
 
-// The double nearest the root that `x` approximates, to long double's 11 extra
-// bits. Only where x lies within 1/64 ulp of the midpoint between two doubles
-// does the residual's sign at that midpoint (a long double, exactly) decide
-// which is nearer, so the last bit is not a guess and most cells take one tail.
+// How near a double x is taken as it stands, in parts of the gap to the next
+// one: long double's 11 extra bits leave x within 1/64 ulp, except with a df
+// above 1e7, whose tails lose some of those bits to their powers of 1 - x and
+// their large arguments: there, 1/16 ulp.
+constexpr Real kTrusted = 31.0L / 64;
+constexpr Real kTrustedLargeDf = 7.0L / 16;
+
+Real trusted_for(double df) { return df > 1e7 ? kTrustedLargeDf : kTrusted; }
+
+// The double nearest the root that `x` approximates. Only where x lies farther
+// than `trusted` of the gap from a double does the residual's sign at the
+// midpoint between the two (a long double, exactly) decide which is nearer, so
+// the last bit is not a guess and most cells take one tail.
 template <typename Residual>
-double nearest_double(Real x, const Residual& residual_at) {
+double nearest_double(Real x, const Residual& residual_at, Real trusted = kTrusted) {
   const double d = static_cast<double>(x);
   if (!std::isfinite(d) || static_cast<Real>(d) == x) return d;
   const double toward = std::nextafter(d, static_cast<Real>(d) < x ? kInf : -kInf);
   const Real gap = std::isfinite(toward) ? Real(toward) - Real(d) : Real(d) - Real(std::nextafter(d, 0.0));
-  if (std::fabs(x - d) < std::fabs(gap) * 0.484375L) return d;
+  if (std::fabs(x - d) < std::fabs(gap) * trusted) return d;
   const Real midpoint = Real(d) + gap / 2;
   // The residual falls: a positive one at the midpoint puts the root above it.
   const bool root_above = residual_at(midpoint) > 0;
@@ -124,10 +133,10 @@ Real density_at(Real x, const Density& density) {
 // The correctly rounded root, or infinity beyond the double range; a value
 // below it rounds to 0.
 template <typename Residual, typename Density>
-double refined(Real first, const Residual& residual_at, const Density& density) {
+double refined(Real first, const Residual& residual_at, const Density& density, Real trusted = kTrusted) {
   if (std::isnan(first) || std::isinf(first)) return static_cast<double>(first);
   if (std::fabs(first) > std::numeric_limits<double>::max() * 2.0L) return std::copysign(kInf, double(first));
-  return nearest_double(newton(first, residual_at, density), residual_at);
+  return nearest_double(newton(first, residual_at, density), residual_at, trusted);
 }
 
 // The normal distribution's tails at z through erfc, which keeps the far
@@ -384,7 +393,7 @@ double critical_f(double df1, double df2, double p) {
     });
     return refined(
         first, [&](Real f) { return residual([&](Side side, Real x) { return chi_square_tail(df1, side, df1 * x); }, p, f); },
-        [&](Real f) { return df1 * chi_square_density(df1, df1 * f); });
+        [&](Real f) { return df1 * chi_square_density(df1, df1 * f); }, trusted_for(df1));
   }
   // F's upper tail at f is the lower tail of Beta(df2 / 2, df1 / 2) at
   // x = df2 / (df2 + df1 f). Solving for that x, small where p is, and taking
@@ -400,7 +409,7 @@ double critical_f(double df1, double df2, double p) {
   });
   return refined(
       first, [&](Real f) { return f_residual(df1, df2, p, f); },
-      [&](Real f) { return f_density(df1, df2, f); });
+      [&](Real f) { return f_density(df1, df2, f); }, trusted_for(std::max(df1, df2)));
 }
 
 double critical_chi_square(double df, double p) {
@@ -410,7 +419,7 @@ double critical_chi_square(double df, double p) {
   });
   return refined(
       first, [&](Real x) { return residual([&](Side side, Real at) { return chi_square_tail(df, side, at); }, p, x); },
-      [&](Real x) { return chi_square_density(df, x); });
+      [&](Real x) { return chi_square_density(df, x); }, trusted_for(df));
 }
 
 }  // namespace bonferroni::exact
