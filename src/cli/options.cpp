@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "cli/completion.hpp"
 #include "cli/names.hpp"
 #include "cli/number_list.hpp"
 #include "cli/request.hpp"
@@ -85,10 +86,8 @@ const Method& method_of(const std::string& text) {
 }
 
 Form form_of(const std::string& text) {
-  constexpr std::pair<std::string_view, Form> kForms[] = {
-      {"text", Form::kText}, {"csv", Form::kCsv}, {"json", Form::kJson}, {"markdown", Form::kMarkdown}};
   if (text.empty()) return Form::kText;
-  for (const auto& [name, form] : kForms) {
+  for (const auto& [name, form] : kFormNames) {
     if (same_name(text, name)) return form;
   }
   refuse("--format", text, "text, csv, json, markdown");
@@ -238,6 +237,9 @@ Parsed parse_command_line(const std::vector<std::string>& args) {
   option("-f,--format", texts.format, "FORM", "text (default), csv, json or markdown");
   option("--digits", texts.digits, "N", "decimals of text and markdown (default 4, as the page)");
   option("--printer", texts.printer, "DEST", "the page's option, taken alone: bonferroni --printer DEST");
+  // Hidden: the build asks for the shells' completion scripts, made from the options above.
+  std::string shell;
+  CLI::Option* completion = app.add_option("--completion", shell)->group("");
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 reads from the back
   try {
@@ -249,6 +251,7 @@ Parsed parse_command_line(const std::vector<std::string>& args) {
   } catch (const CLI::ParseError& error) {
     throw UsageError(parse_error_text(error));
   }
+  if (completion->count() > 0) return {std::nullopt, completion_script(app, shell)};
   // An empty text stands for an option not given; given empty, it is refused.
   for (const auto& [option_given, text] : given) {
     if (option_given->count() > 0 && text->empty()) {

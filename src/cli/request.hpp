@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/methods.hpp"
@@ -15,6 +16,13 @@ namespace bonferroni::cli {
 // Which values the table shows.
 enum class Source : std::uint8_t { kExact, kClassic, kCompare };
 enum class Form : std::uint8_t { kText, kCsv, kJson, kMarkdown };
+
+struct FormName {
+  std::string_view name;  // as --format takes it
+  Form form;
+};
+inline constexpr FormName kFormNames[] = {
+    {"text", Form::kText}, {"csv", Form::kCsv}, {"json", Form::kJson}, {"markdown", Form::kMarkdown}};
 
 inline constexpr int kDefaultDigits = 4;  // the decimals the page shows
 inline constexpr int kMaxDigits = 15;
