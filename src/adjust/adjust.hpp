@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <mutex>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -18,13 +20,53 @@ enum class ErrorRate { kFamilywise, kFalseDiscovery };
 struct MethodInfo {
   Method method;
   std::string_view name;   // the command line's and the forms' name: "bonferroni", "holm-sidak", "bh", ...
-  std::string_view title;  // for captions: "Bonferroni", "Holm-Sidak", "Benjamini-Hochberg", ...
+  std::string_view title;  // for captions: "Bonferroni", "Holm-Šidák", "Benjamini-Hochberg", ...
   ErrorRate controls;
 };
 
 // Every method, in the order `all` lists them.
 std::span<const MethodInfo> methods();
 const MethodInfo& info(Method method);
+
+// The p-values of one family of tests, ranked once, when a method first needs
+// their order, so that any number of methods adjust them without sorting
+// again; Bonferroni and Šidák read them in place and never rank them. Throws
+// std::invalid_argument when a p-value present lies outside [0, 1] or `tests`
+// is below their count, and std::length_error beyond 2^32 - 1 p-values given.
+// The ranking holds 16 bytes per p-value present (32 while sorting them);
+// Hommel's pass takes 12 more. `p` must outlive it.
+class RankedPValues {
+ public:
+  // A missing value (NaN) keeps its place and is not counted. `tests` is the
+  // number of tests, at least the count of p-values present; 0 means that
+  // count. The tests beyond the p-values given count as p-values of 1.
+  explicit RankedPValues(std::span<const double> p, std::size_t tests = 0);
+
+  std::span<const double> given() const { return p_; }  // missing ones included
+  std::size_t size() const { return p_.size(); }
+  std::size_t present() const { return present_; }
+  std::size_t tests() const { return tests_; }
+
+  // The adjusted p-values into `out` (of size(), else std::invalid_argument),
+  // in the order of the p-values given; NaN where one is missing. Safe to call
+  // from several threads at once.
+  void adjust(Method method, std::span<double> out) const;
+
+  // A p-value present and its place among the p-values given.
+  struct Ranked {
+    double p;
+    std::uint32_t index;
+  };
+  // Ascending by p-value (-0 read as 0), ties in the order given.
+  std::span<const Ranked> ranked() const;
+
+ private:
+  std::span<const double> p_;
+  std::size_t present_ = 0;
+  std::size_t tests_;
+  mutable std::once_flag ranking_;
+  mutable std::vector<Ranked> ranked_;
+};
 
 // The adjusted p-values, in the order of `p`. A missing value (NaN) stays NaN
 // and is not counted. `tests` is the number of tests, at least the count of

@@ -1,0 +1,75 @@
+// Adjusting 10^5, 10^6 and 10^7 p-values by each method, as one answer
+// costs: the method's pass, after ranking them for every method but
+// Bonferroni and Šidák; the ranking alone for the share that the other
+// methods of one answer pay once. The p-values are a genome-wide study's mix:
+// most spread evenly over [0, 1], a tenth far in the tail, ties among them.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "adjust/adjust.hpp"
+
+namespace bonferroni::bench {
+namespace {
+
+const std::vector<double>& p_values(std::size_t count) {
+  static std::vector<double> p;
+  if (p.size() != count) {
+    std::mt19937_64 random(13);
+    std::uniform_real_distribution<double> unit(0, 1);
+    p.resize(count);
+    for (double& value : p) {
+      const double u = unit(random);
+      value = u < 0.1   ? std::pow(10.0, -30 * unit(random))
+              : u < 0.2 ? std::round(unit(random) * 1000) / 1000
+                        : unit(random);
+    }
+  }
+  return p;
+}
+
+void BM_Rank(benchmark::State& state) {
+  const std::vector<double>& p = p_values(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    adjust::RankedPValues ranked(p);
+    benchmark::DoNotOptimize(ranked.ranked().data());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_Adjust(benchmark::State& state, adjust::Method method) {
+  const std::vector<double>& p = p_values(static_cast<std::size_t>(state.range(0)));
+  std::vector<double> adjusted(p.size());
+  for (auto _ : state) {
+    adjust::RankedPValues(p).adjust(method, adjusted);
+    benchmark::DoNotOptimize(adjusted.data());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  for (const std::int64_t count : {100'000, 1'000'000, 10'000'000}) b->Arg(count);
+  b->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace
+}  // namespace bonferroni::bench
+
+// One benchmark per method, named for it: adjust/hommel/1000000.
+int main(int argc, char** argv) {
+  using namespace bonferroni;
+  benchmark::RegisterBenchmark("rank", bench::BM_Rank)->Apply(bench::Sizes);
+  for (const adjust::MethodInfo& method : adjust::methods()) {
+    const std::string name = "adjust/" + std::string(method.name);
+    benchmark::RegisterBenchmark(name.c_str(), bench::BM_Adjust, method.method)->Apply(bench::Sizes);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

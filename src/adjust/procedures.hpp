@@ -1,0 +1,21 @@
+// The procedures behind RankedPValues::adjust: each writes the adjusted
+// p-values into their places in `out`.
+#pragma once
+
+#include <cstddef>
+#include <span>
+
+#include "adjust/adjust.hpp"
+
+namespace bonferroni::adjust {
+
+using Ranked = RankedPValues::Ranked;
+
+// Any method: Bonferroni and Šidák one value per p-value in place, the others
+// from the ranking, all but Hommel one value per rank and a running bound.
+void adjust_p_values(const RankedPValues& ranking, double tests, Method method, std::span<double> out);
+
+// Hommel: the largest Simes p-value over the sets that hold the hypothesis.
+void adjust_hommel(std::span<const Ranked> ranked, double tests, std::span<double> out);
+
+}  // namespace bonferroni::adjust

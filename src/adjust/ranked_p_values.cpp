@@ -1,0 +1,48 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+
+#include "adjust/adjust.hpp"
+#include "adjust/procedures.hpp"
+#include "adjust/ranking.hpp"
+
+namespace bonferroni::adjust {
+
+RankedPValues::RankedPValues(std::span<const double> p, std::size_t tests) : p_(p) {
+  if (p.size() > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("too many p-values");
+  for (double value : p) {
+    if (std::isnan(value)) continue;
+    if (!(value >= 0 && value <= 1)) throw std::invalid_argument("a p-value lies outside [0, 1]");
+    ++present_;
+  }
+  if (tests != 0 && tests < present_) throw std::invalid_argument("fewer tests than p-values");
+  tests_ = tests == 0 ? present_ : tests;
+}
+
+std::span<const RankedPValues::Ranked> RankedPValues::ranked() const {
+  std::call_once(ranking_, [this] {
+    ranked_.reserve(present_);
+    for (std::size_t i = 0; i < p_.size(); ++i) {
+      // Adding 0 turns -0 into +0, whose bits the ranking orders.
+      if (!std::isnan(p_[i])) ranked_.push_back({p_[i] + 0.0, static_cast<std::uint32_t>(i)});
+    }
+    sort_by_p_value(ranked_);
+  });
+  return ranked_;
+}
+
+void RankedPValues::adjust(Method method, std::span<double> out) const {
+  if (out.size() != p_.size()) throw std::invalid_argument("the answer's size is not the p-values'");
+  std::fill(out.begin(), out.end(), std::numeric_limits<double>::quiet_NaN());
+  adjust_p_values(*this, static_cast<double>(tests_), method, out);
+}
+
+std::vector<double> adjusted_p_values(std::span<const double> p, Method method, std::size_t tests) {
+  std::vector<double> out(p.size());
+  RankedPValues(p, tests).adjust(method, out);
+  return out;
+}
+
+}  // namespace bonferroni::adjust
