@@ -22,6 +22,7 @@
 #include "linux/fd_write.hpp"
 #include "linux/linux_platform.hpp"
 #include "linux/printer_destination.hpp"
+#include "linux/signals.hpp"
 
 namespace {
 
@@ -63,7 +64,9 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (const auto page = bonferroni::cli::page_arguments(args)) return run_page(page->printer);
   try {
-    return bonferroni::cli::run_command_line(args, {std::cout, std::cerr, isatty(STDERR_FILENO) == 1});
+    const bonferroni::BreakKeyWatch break_key;
+    return bonferroni::cli::run_command_line(
+        args, {std::cout, std::cerr, isatty(STDERR_FILENO) == 1, &bonferroni::BreakKeyWatch::pressed});
   } catch (const std::exception& failure) {
     // Not reached for valid input; should a library fail, it says why instead of aborting.
     std::cerr << "bonferroni: " << failure.what() << "\n";

@@ -1,8 +1,11 @@
 // Exact critical values against reference values computed without Boost:
 // published tables, closed forms, and arbitrary-precision evaluations of the
-// incomplete beta and gamma functions (mpmath 1.3.0 at 40 digits, solving
-// the tail equation by bisection). The identities between the statistics are
-// checked on top, so a wrong tail or a wrong degree of freedom shows.
+// incomplete beta and gamma functions (mpmath 1.3.0 at 50 digits: betainc,
+// gammainc and erfc of the double inputs, the tail equation solved by
+// bisection to 30 digits, the root written to 21 digits). A reference of 17
+// digits or more must be met to the bit: the value is the double nearest it.
+// The identities between the statistics are checked on top, so a wrong tail
+// or a wrong degree of freedom shows.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -19,14 +22,25 @@ namespace bonferroni {
 namespace {
 
 // The value rounded to as many significant digits as `expected` shows equals
-// `expected` rounded the same way.
+// `expected` rounded the same way; from 17 digits on, the value is the double
+// nearest `expected`, to the bit.
 ::testing::AssertionResult MatchesDigits(std::string_view expected, double value) {
   int digits = 0;
   bool leading = true;
   for (const char c : expected) {
+    if (c == 'e') break;
     if (!std::isdigit(static_cast<unsigned char>(c)) || (leading && c == '0')) continue;
     leading = false;
     ++digits;
+  }
+  if (digits >= 17) {
+    const double nearest = std::strtod(std::string(expected).c_str(), nullptr);
+    if (value == nearest) return ::testing::AssertionSuccess();
+    char text[64];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return ::testing::AssertionFailure() << text << " is not the double nearest " << expected << " ("
+                                         << std::abs(value - nearest) / std::abs(std::nextafter(nearest, 0.0) - nearest)
+                                         << " ulp off)";
   }
   auto rounded = [digits](double x) {
     char text[64];
@@ -78,7 +92,7 @@ constexpr std::string_view kTTable = "Student's t table, two-tailed (Fisher and 
 constexpr std::string_view kFTable = "F table, upper 5 % and 1 % points (Biometrika tables)";
 constexpr std::string_view kChiTable = "chi-squared table, upper 5 % and 1 % points";
 constexpr std::string_view kRTable = "critical r table, two-tailed";
-constexpr std::string_view kMpmath = "mpmath 1.3.0, 40 digits";
+constexpr std::string_view kMpmath = "mpmath 1.3.0, 50 digits";
 
 const ExactCase kExactCases[] = {
     // z, two-tailed Bonferroni at .05 for 1 to 10 comparisons.
@@ -92,11 +106,11 @@ const ExactCase kExactCases[] = {
     {Stat::kZ, 0, 0, 0.05 / 8, 2, "2.7344", kDunn},
     {Stat::kZ, 0, 0, 0.05 / 9, 2, "2.7729", kDunn},
     {Stat::kZ, 0, 0, 0.05 / 10, 2, "2.8070", kDunn},
-    {Stat::kZ, 0, 0, 0.05 / 10, 2, "2.80703376834", kMpmath},
-    {Stat::kZ, 0, 0, 0.05, 1, "1.64485362695", kMpmath},
-    {Stat::kZ, 0, 0, 0.05 / 3, 1, "2.12804523418", kMpmath},
+    {Stat::kZ, 0, 0, 0.05 / 10, 2, "2.80703376834380411052", kMpmath},
+    {Stat::kZ, 0, 0, 0.05, 1, "1.64485362695147268795", kMpmath},
+    {Stat::kZ, 0, 0, 0.05 / 3, 1, "2.12804523418498472112", kMpmath},
     // Where the classic search is off: the true value at p = 1e-9.
-    {Stat::kZ, 0, 0, 1e-9, 2, "6.10941020487", kMpmath},
+    {Stat::kZ, 0, 0, 1e-9, 2, "6.10941020486939712999", kMpmath},
     // t, two-tailed.
     {Stat::kT, 1, 0, 0.05, 2, "12.706", kTTable},
     {Stat::kT, 2, 0, 0.05, 2, "4.303", kTTable},
@@ -108,17 +122,17 @@ const ExactCase kExactCases[] = {
     {Stat::kT, 1, 0, 0.01, 2, "63.657", kTTable},
     {Stat::kT, 10, 0, 0.01, 2, "3.169", kTTable},
     {Stat::kT, 30, 0, 0.01, 2, "2.750", kTTable},
-    {Stat::kT, 1, 0, 0.05 / 20, 2, "254.646599949", kMpmath},
-    {Stat::kT, 2, 0, 0.05 / 20, 2, "19.9624804516", kMpmath},
-    {Stat::kT, 5, 0, 0.05 / 20, 2, "5.6041654785", kMpmath},
-    {Stat::kT, 10, 0, 0.05 / 20, 2, "4.00453044767", kMpmath},
-    {Stat::kT, 30, 0, 0.05 / 5, 2, "2.74999565357", kMpmath},
-    {Stat::kT, 120, 0, 0.05 / 20, 2, "3.08847182259", kMpmath},
-    {Stat::kT, 1000, 0, 0.05, 2, "1.96233908083", kMpmath},
-    {Stat::kT, 1000, 0, 0.05 / 20, 2, "3.0310239472", kMpmath},
-    {Stat::kT, 7.4, 0, 0.05 / 3, 2, "3.07838661119", kMpmath},
-    {Stat::kT, 10, 0, 0.05, 1, "1.81246112281", kMpmath},
-    {Stat::kT, 20, 0, 0.05 / 4, 1, "2.42311653987", kMpmath},
+    {Stat::kT, 1, 0, 0.05 / 20, 2, "254.646599948747775669", kMpmath},
+    {Stat::kT, 2, 0, 0.05 / 20, 2, "19.9624804516429715252", kMpmath},
+    {Stat::kT, 5, 0, 0.05 / 20, 2, "5.60416547849817173044", kMpmath},
+    {Stat::kT, 10, 0, 0.05 / 20, 2, "4.00453044767097477362", kMpmath},
+    {Stat::kT, 30, 0, 0.05 / 5, 2, "2.74999565356722532382", kMpmath},
+    {Stat::kT, 120, 0, 0.05 / 20, 2, "3.08847182259229648487", kMpmath},
+    {Stat::kT, 1000, 0, 0.05, 2, "1.96233908082640846118", kMpmath},
+    {Stat::kT, 1000, 0, 0.05 / 20, 2, "3.03102394719641016849", kMpmath},
+    {Stat::kT, 7.4, 0, 0.05 / 3, 2, "3.07838661119499826455", kMpmath},
+    {Stat::kT, 10, 0, 0.05, 1, "1.81246112281167637960", kMpmath},
+    {Stat::kT, 20, 0, 0.05 / 4, 1, "2.42311653987340760629", kMpmath},
     // F, the upper tail.
     {Stat::kF, 1, 1, 0.05, 1, "161.45", kFTable},
     {Stat::kF, 1, 1, 0.01, 1, "4052.2", kFTable},
@@ -126,32 +140,78 @@ const ExactCase kExactCases[] = {
     {Stat::kF, 5, 10, 0.05, 1, "3.33", kFTable},
     {Stat::kF, 5, 10, 0.01, 1, "5.64", kFTable},
     {Stat::kF, 10, 20, 0.01, 1, "3.37", kFTable},
-    {Stat::kF, 3, 12, 0.01, 1, "5.95254468155", kMpmath},
-    {Stat::kF, 2, 50, 0.05, 1, "3.18260985204", kMpmath},
-    {Stat::kF, 4, 1000, 0.01, 1, "3.33795296174", kMpmath},
-    {Stat::kF, 30, 30, 0.01, 1, "2.38596735346", kMpmath},
-    {Stat::kF, 4, kInf, 0.05, 1, "2.3719322592", kMpmath},
+    {Stat::kF, 3, 12, 0.01, 1, "5.95254468154586864744", kMpmath},
+    {Stat::kF, 2, 50, 0.05, 1, "3.18260985204277519760", kMpmath},
+    {Stat::kF, 4, 1000, 0.01, 1, "3.33795296173975153814", kMpmath},
+    {Stat::kF, 30, 30, 0.01, 1, "2.38596735345851957618", kMpmath},
+    {Stat::kF, 4, kInf, 0.05, 1, "2.37193225919528915432", kMpmath},
     // chi-squared, the upper tail.
     {Stat::kChi, 1, 0, 0.05, 1, "3.841", kChiTable},
     {Stat::kChi, 2, 0, 0.01, 1, "9.210", kChiTable},
     {Stat::kChi, 10, 0, 0.05, 1, "18.307", kChiTable},
     {Stat::kChi, 25, 0, 0.05, 1, "37.652", kChiTable},
     {Stat::kChi, 100, 0, 0.05, 1, "124.342", kChiTable},
-    {Stat::kChi, 10, 0, 0.01, 1, "23.209251159", kMpmath},
-    {Stat::kChi, 25, 0, 0.01, 1, "44.3141048962", kMpmath},
-    {Stat::kChi, 100, 0, 0.01, 1, "135.806723171", kMpmath},
-    {Stat::kChi, 1000, 0, 0.05, 1, "1074.6794488", kMpmath},
-    {Stat::kChi, 1000, 0, 0.01, 1, "1106.96899435", kMpmath},
+    {Stat::kChi, 10, 0, 0.01, 1, "23.2092511589543596179", kMpmath},
+    {Stat::kChi, 25, 0, 0.01, 1, "44.3141048962191653104", kMpmath},
+    {Stat::kChi, 100, 0, 0.01, 1, "135.806723171026780370", kMpmath},
+    {Stat::kChi, 1000, 0, 0.05, 1, "1074.67944880344098320", kMpmath},
+    {Stat::kChi, 1000, 0, 0.01, 1, "1106.96899435221735445", kMpmath},
     // r, two-tailed.
     {Stat::kR, 10, 0, 0.05, 2, "0.576", kRTable},
     {Stat::kR, 20, 0, 0.05, 2, "0.423", kRTable},
     {Stat::kR, 100, 0, 0.05, 2, "0.195", kRTable},
-    {Stat::kR, 1, 0, 0.05, 2, "0.996917333733", kMpmath},
-    {Stat::kR, 1, 0, 0.005, 2, "0.999969157645", kMpmath},
-    {Stat::kR, 20, 0, 0.005, 2, "0.576268262151", kMpmath},
-    {Stat::kR, 1000, 0, 0.05, 2, "0.0619354751708", kMpmath},
-    {Stat::kR, 1000, 0, 0.005, 2, "0.0886136804924", kMpmath},
-    {Stat::kR, 20, 0, 0.05, 1, "0.359826940823", kMpmath},
+    {Stat::kR, 1, 0, 0.05, 2, "0.996917333733127975856", kMpmath},
+    {Stat::kR, 1, 0, 0.005, 2, "0.999969157644789712200", kMpmath},
+    {Stat::kR, 20, 0, 0.005, 2, "0.576268262151149198173", kMpmath},
+    {Stat::kR, 1000, 0, 0.05, 2, "0.0619354751708051852025", kMpmath},
+    {Stat::kR, 1000, 0, 0.005, 2, "0.0886136804923886446283", kMpmath},
+    {Stat::kR, 20, 0, 0.05, 1, "0.359826940822551611617", kMpmath},
+    // The bands where a correction on the tail matters: F with few numerator
+    // and a few hundred denominator df (F(26, 227) at .05 came out
+    // 1.5445383010065286), chi-squared with 1e7 to 1e10 df at 1e-100
+    // (1e8 df came out 100301153.179797), F with an infinite df2, t below 1
+    // df, r near 1 and the far tails.
+    {Stat::kF, 26, 227, 0.05, 1, "1.54453830100592944311", kMpmath},
+    {Stat::kF, 1, 100, 0.05, 1, "3.93614298631264987663", kMpmath},
+    {Stat::kF, 3, 500, 0.01, 1, "3.82099657858934787954", kMpmath},
+    {Stat::kF, 5, 1000, 1e-6, 1, "7.29688510602883437163", kMpmath},
+    {Stat::kF, 10, 2000, 0.0025, 1, "2.72420067704857040342", kMpmath},
+    {Stat::kF, 13, 227, 0.05, 1, "1.76346949014160351942", kMpmath},
+    {Stat::kF, 30, 100, 0.01, 1, "1.89325403141116494303", kMpmath},
+    {Stat::kF, 2, 1500, 0.001, 1, "6.93966455751330891564", kMpmath},
+    {Stat::kF, 20, 750, 1e-10, 1, "4.68034821414469554059", kMpmath},
+    {Stat::kF, 7, 300, 0.05, 1, "2.04015949141159549562", kMpmath},
+    {Stat::kF, 17, 140, 0.05, 1, "1.69620266600139555437", kMpmath},
+    {Stat::kF, 29, 1999, 0.01, 1, "1.71959356713360614091", kMpmath},
+    {Stat::kF, 26, 227, 0.5, 1, "0.977353374595470545362", kMpmath},
+    {Stat::kF, 4, 120, 0.95, 1, "0.176737617737584110317", kMpmath},
+    {Stat::kChi, 1e7, 0, 1e-100, 1, "10095439.0516341112013", kMpmath},
+    {Stat::kChi, 3.7e7, 0, 1e-100, 1, "37183302.3293160055186", kMpmath},
+    {Stat::kChi, 1e8, 0, 1e-100, 1, "100301153.179768981176", kMpmath},
+    {Stat::kChi, 1e9, 0, 1e-100, 1, "1000951678.82900105451", kMpmath},
+    {Stat::kChi, 1e10, 0, 1e-100, 1, "10003008821.7017741948", kMpmath},
+    {Stat::kF, 1, kInf, 0.05, 1, "3.84145882069412586528", kMpmath},
+    {Stat::kF, 10, kInf, 1e-10, 1, "6.81676181386179227238", kMpmath},
+    {Stat::kF, 30, kInf, 1e-50, 1, "10.7455935681540360542", kMpmath},
+    {Stat::kF, 0.5, kInf, 0.01, 1, "9.73554168878813114429", kMpmath},
+    {Stat::kF, 1e6, kInf, 1e-100, 1, "1.03038698809387145440", kMpmath},
+    {Stat::kT, 0.5, 0, 0.05, 2, "164.557673480488514846", kMpmath},
+    {Stat::kT, 0.9, 0, 0.01, 2, "99.2365168219318006794", kMpmath},
+    {Stat::kT, 0.3, 0, 0.2, 1, "6.41457680169234952097", kMpmath},
+    {Stat::kT, 0.001, 0, 0.45, 1, "9.0498010339417161809e+43", kMpmath},
+    {Stat::kT, 0.01, 0, 0.3, 1, "768454187044735784214", kMpmath},
+    {Stat::kT, 0.7, 0, 1e-30, 1, "1.35573131217344334389e+42", kMpmath},
+    {Stat::kT, 0.05, 0, 0.9, 2, "0.924384345907648884812", kMpmath},
+    {Stat::kR, 1, 0, 1e-10, 2, "0.999999999999999999988", kMpmath},
+    {Stat::kR, 3, 0, 1e-4, 1, "0.996971257435588565670", kMpmath},
+    {Stat::kR, 5, 0, 1e-20, 2, "0.999999992297734857347", kMpmath},
+    {Stat::kZ, 0, 0, 1e-100, 1, "21.2734535609653242942", kMpmath},
+    {Stat::kZ, 0, 0, 1e-100, 2, "21.3059400693515274446", kMpmath},
+    {Stat::kT, 10, 0, 1e-100, 1, "25645257189.4819782289", kMpmath},
+    {Stat::kT, 1e10, 0, 1e-100, 2, "21.3059403116762808760", kMpmath},
+    {Stat::kF, 5, 20, 1e-100, 1, "55891072404.6825221372", kMpmath},
+    {Stat::kChi, 3, 0, 1e-100, 1, "466.214357571291349053", kMpmath},
+    {Stat::kF, 1, 1, 1e-100, 1, "4.05284734569351069571e+199", kMpmath},
 };
 
 class ExactValueTest : public ::testing::TestWithParam<ExactCase> {};

@@ -163,11 +163,14 @@ TEST(JsonFormTest, AnArrayOfObjectsNamingEveryInputAndOutput) {
 
 // Where Boost.Math gives no finite quantile the cell says so, in every form,
 // beside the cells that have their value, and the status is 1: t and F with a
-// thousandth of a df are beyond the double range.
+// thousandth of a df are beyond the double range; chi-squared and F with a
+// thousandth of a df at one half are below it (chi-squared's is 9.78e-603), not 0.
 TEST(ExactErrorTest, ACellWithoutAFiniteExactValueSaysSoAndTheStatusIsOne) {
   const std::vector<std::string> failing[] = {
       {"t", "--df", "0.001,1"},
       {"f", "--df1", "0.001", "--df2", "0.001,1"},
+      {"chi2", "--alpha", "0.5", "--df", "0.001,1"},
+      {"f", "--alpha", "0.5", "--df2", "1", "--df1", "0.001,1"},
   };
   for (const std::vector<std::string>& args : failing) {
     SCOPED_TRACE(args[0] + " " + args[2] + " " + args.back());

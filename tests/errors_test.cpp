@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "runtime/errors.hpp"
 #include "runtime/runtime.hpp"
@@ -157,6 +159,49 @@ TEST_F(ErrorsTest, TheBreakShowsItsTextAtTheCursorThenThePause) {
   run([&] { statement_check(rt); });
   EXPECT_EQ(row_trimmed(rt.console.page(), 1), "Which option (1-6)? *Break*");
   EXPECT_EQ(row_trimmed(rt.console.page(), 2), std::string(kHitAnyKeyText));
+}
+
+// While a notice stands in the page's place, a key pause would wait for a
+// page nobody can see: the break ends the program at once, and its text is
+// kept for standard error instead of the page.
+TEST_F(ErrorsTest, TheBreakWhileThePageIsHiddenEndsAtOnceWithItsTextForStandardError) {
+  rt.console.write_text("Which option (1-6)? ");
+  platform.hidden = true;
+  platform.break_after_checks(1);
+  platform.type("k");
+  int status = -1;
+  try {
+    statement_check(rt);
+  } catch (const ProgramEnded& ended) {
+    status = ended.status;
+  }
+  EXPECT_EQ(status, kBreakStatus);
+  EXPECT_EQ(platform.told, std::vector<std::string>{std::string(kBreakText)});
+  EXPECT_EQ(row_trimmed(rt.console.page(), 1), "Which option (1-6)?");
+  EXPECT_EQ(row_trimmed(rt.console.page(), 2), "");
+  EXPECT_EQ(platform.keys_left(), 1u);  // no key pause took it
+  EXPECT_EQ(platform.restores, 1);
+  EXPECT_EQ(platform.printer_closes, 1);
+}
+
+// Standard output sent elsewhere gets the break text as always; an error stop
+// keeps its key pause, which the page's return ends.
+TEST_F(ErrorsTest, WhileThePageIsHiddenOnlyTheBreakOnTheConsoleChangesItsWay) {
+  platform.hidden = true;
+  platform.stdout_console = false;
+  platform.break_after_checks(1);
+  run([&] { statement_check(rt); });
+  EXPECT_EQ(platform.stdout_bytes, kBreakText);
+  EXPECT_TRUE(platform.told.empty());
+
+  ScriptedPlatform hidden;
+  hidden.hidden = true;
+  Runtime stopped{hidden};
+  hidden.type("k");
+  EXPECT_THROW(raise_error(stopped, kOverflowError), ProgramEnded);
+  EXPECT_EQ(row_trimmed(stopped.console.page(), 4), std::string(kHitAnyKeyText));
+  EXPECT_EQ(hidden.keys_left(), 0u);
+  EXPECT_TRUE(hidden.told.empty());
 }
 
 TEST_F(ErrorsTest, RedirectedOutputGetsTheReportAndNoPause) {

@@ -111,7 +111,8 @@ TEST_F(SpoolerTest, APathFromTheEnvironmentReachesTheReasonWithoutItsControlByte
   const fs::path odd = dir / "bin\x1b]0;owned\a\nlp";
   const HandOver handed = hand(odd.string(), "x");
   EXPECT_FALSE(handed.printed);
-  EXPECT_EQ(handed.reason, (dir / "bin?]0;owned? lp").string() + " could not be started: No such file or directory");
+  // Every byte of the path keeps its place: the line end is a "?", not a blank.
+  EXPECT_EQ(handed.reason, (dir / "bin?]0;owned??lp").string() + " could not be started: No such file or directory");
 }
 
 TEST_F(SpoolerTest, NoDescriptorLeftForTheReportPipeIsAFailureToStart) {

@@ -9,6 +9,7 @@
 #include "cli/request.hpp"
 #include "cli/table.hpp"
 #include "cli/usage_error.hpp"
+#include "runtime/errors.hpp"
 
 namespace bonferroni::cli {
 namespace {
@@ -38,11 +39,15 @@ int run_command_line(const std::vector<std::string>& args, Streams streams) {
   if (!parsed.request) return write_answer(streams, parsed.answer, kAnsweredStatus);
   const Request& request = *parsed.request;
   std::vector<Cell> cells = table_cells(request);
+  bool filled = false;
   {
     ProgressBar bar(streams.err, streams.err_is_terminal && request.shows_classic(), cells.size(),
                     [] { return std::chrono::steady_clock::now(); });
-    fill_values(request, cells, [&bar](std::size_t done) { bar.update(done); });
+    filled = fill_values(request, cells, {[&bar](std::size_t done) { bar.update(done); }, streams.interrupted});
+    if (!filled) bar.stopped();
   }
+  // Stopped by Ctrl+C, with the bar's line blanked as at any end.
+  if (!filled) return kBreakStatus;
   const bool failed = std::any_of(cells.begin(), cells.end(), [](const Cell& cell) { return cell.failed(); });
   return write_answer(streams, answer_text(request, cells), failed ? kValueFailedStatus : kAnsweredStatus);
 }

@@ -2,6 +2,7 @@
 // and never touches the terminal's modes, the speaker or the printer.
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@ struct Streams {
   std::ostream& out;
   std::ostream& err;
   bool err_is_terminal = false;  // the progress bar needs a terminal
+  // Whether Ctrl+C has been pressed: the table stops, its progress line is
+  // blanked, nothing is answered and the status is 130. Empty: never.
+  std::function<bool()> interrupted = {};
 };
 
 // `args` without the program's name; returns the exit status.

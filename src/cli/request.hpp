@@ -22,7 +22,8 @@ struct FormName {
   Form form;
 };
 inline constexpr FormName kFormNames[] = {
-    {"text", Form::kText}, {"csv", Form::kCsv}, {"json", Form::kJson}, {"markdown", Form::kMarkdown}};
+    {"text", Form::kText}, {"csv", Form::kCsv}, {"json", Form::kJson}, {"markdown", Form::kMarkdown},
+    {"md", Form::kMarkdown}};
 
 inline constexpr int kDefaultDigits = 4;  // the decimals the page shows
 inline constexpr int kMaxDigits = 15;

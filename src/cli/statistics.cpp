@@ -1,6 +1,7 @@
 #include "cli/statistics.hpp"
 
 #include <array>
+#include <limits>
 
 #include "cli/names.hpp"
 #include "exact/quantiles.hpp"
@@ -12,6 +13,11 @@
 
 namespace bonferroni::cli {
 namespace {
+
+// F and chi-squared lie above 0 at every rate below 1, so an exact 0 is a value
+// below the double range (chi-squared with 0.001 df at one half is 9.78e-603):
+// like one beyond it, the cell has no exact value.
+double above_zero(double value) { return value == 0 ? std::numeric_limits<double>::quiet_NaN() : value; }
 
 // The classic values are the page's own searches, called as its option flows
 // call them.
@@ -27,7 +33,7 @@ constexpr std::array kStatistics{
                 return refined_sqrt(rt, find_critical_f(rt, 1, d.df, p));
               }},
     Statistic{"f", "", "F", DfKind::kTwo, false, true,
-              [](const CellDf& d, double p, int) { return exact::critical_f(d.df1, d.df2, p); }, 0,
+              [](const CellDf& d, double p, int) { return above_zero(exact::critical_f(d.df1, d.df2, p)); }, 0,
               [](Runtime& rt, const CellDf& d, double p) {
                 return find_critical_f(rt, d.df1, d.df2, p);
               }},
@@ -36,7 +42,7 @@ constexpr std::array kStatistics{
               kRDfLocation,
               [](Runtime& rt, const CellDf& d, double p) { return find_critical_r(rt, d.df, p); }},
     Statistic{"chi2", "chisq", "chi-squared", DfKind::kOne, false, false,
-              [](const CellDf& d, double p, int) { return exact::critical_chi_squared(d.df, p); },
+              [](const CellDf& d, double p, int) { return above_zero(exact::critical_chi_squared(d.df, p)); },
               kChiSquaredDfLocation,
               [](Runtime& rt, const CellDf& d, double p) {
                 return find_critical_chi_square(rt, d.df, p);

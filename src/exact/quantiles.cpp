@@ -1,12 +1,16 @@
 #include "exact/quantiles.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <boost/math/distributions/chi_squared.hpp>
 #include <boost/math/distributions/fisher_f.hpp>
 #include <boost/math/distributions/normal.hpp>
 #include <boost/math/distributions/students_t.hpp>
 #include <boost/math/special_functions/beta.hpp>
+#include <boost/math/special_functions/erf.hpp>
+#include <boost/math/special_functions/gamma.hpp>
 
 namespace bonferroni::exact {
 namespace {
@@ -20,73 +24,317 @@ namespace policies = bm::policies;
 template <typename... Extra>
 using Policy = policies::policy<policies::overflow_error<policies::ignore_error>, policies::max_root_iterations<5000>,
                                 policies::max_series_iterations<10000000>, Extra...>;
-// Boost works in long double inside by default: the last digit of the
-// full-precision forms stays right. Its inverse incomplete beta fails in long
-// double at a few points the double route solves: it finds no root for F(10, 10)
-// at one half, nor a finite F(1.7, 3) at 1e-30.
-using Precise = Policy<>;
+// The first value comes from Boost in plain double: four to eight times faster
+// than in long double and within a few ulp. Where that route throws or leaves
+// the range, Boost's long double route gives it (its inverse incomplete beta
+// finds no root for F(10, 10) at one half in long double, so that is the
+// second try, not the first).
 using Plain = Policy<policies::promote_double<false>>;
+using Precise = Policy<>;
+
+// The tails and the correction work in long double: 11 bits more than the
+// answer, and an exponent range wide enough for every value and density the
+// inputs reach.
+using Real = long double;
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 double upper_tail(double p, int tails) { return tails == 2 ? p / 2 : p; }
 
-// Tries the long double route first and answers by the plain double one where
-// that throws or overflows.
-template <typename Quantile>
-double precise_else_plain(const Quantile& quantile) {
-  try {
-    const double value = quantile(Precise());
-    if (std::isfinite(value)) return value;
-  } catch (const std::exception&) {
-  }
-  return quantile(Plain());
+// Which tail a residual measures: the upper one for q up to 1/2, else the
+// lower one against 1 - q, which is exact in double for q >= 1/2, so that a q
+// near 1 keeps its digits.
+enum class Side : bool { kUpper, kLower };
+
+Side side_of(double q) { return q <= 0.5 ? Side::kUpper : Side::kLower; }
+
+// The residual whose root is the quantile with upper tail q, from the tail
+// `tail_at(side, x)`. It falls as x grows.
+template <typename TailAt>
+Real residual(const TailAt& tail_at, double q, Real x) {
+  const Side side = side_of(q);
+  return side == Side::kUpper ? tail_at(side, x) - q : (Real(1) - Real(q)) - tail_at(side, x);
 }
 
-// The quantile whose upper tail is q, computed from the complement so that a
-// tiny q keeps its precision. Adding 0 turns the -0 of t at q = 1/2 into 0.
-template <template <typename, typename> class Distribution, typename... Parameters>
-double upper_quantile(double q, Parameters... parameters) {
-  return precise_else_plain([&](auto policy) {
-    return bm::quantile(bm::complement(Distribution<double, decltype(policy)>(parameters...), q)) + 0.0;
+// Newton's step on the residual, in long double, from a first value a few ulp
+// off: one step leaves an error near the square of the first one; a first
+// value further off takes more. `density` is minus the residual's slope.
+template <typename Residual, typename Density>
+Real newton(Real x, const Residual& residual_at, const Density& density) {
+  for (int step = 0; step < 8; ++step) {
+    const Real slope = density(x);
+    if (!(slope > 0) || !std::isfinite(slope)) break;
+    const Real change = residual_at(x) / slope;
+    if (!std::isfinite(change)) break;
+    // A step across 0 leaves the side the tails are written for: halve instead.
+    x = (x + change) * x > 0 ? x + change : x / 2;
+    if (std::fabs(change) <= std::fabs(x) * 0x1p-45L) break;
+  }
+  return x;
+}
+
+// The double nearest the root that `x` approximates. Where x lies near the
+// midpoint between two doubles, the residual's sign at that midpoint (a long
+// double, exactly) decides which is nearer, so the last bit is not a guess.
+template <typename Residual>
+double nearest_double(Real x, const Residual& residual_at) {
+  const double d = static_cast<double>(x);
+  if (!std::isfinite(d) || static_cast<Real>(d) == x) return d;
+  const double toward = std::nextafter(d, static_cast<Real>(d) < x ? kInf : -kInf);
+  const Real gap = std::isfinite(toward) ? Real(toward) - Real(d) : Real(d) - Real(std::nextafter(d, 0.0));
+  if (std::fabs(x - d) < std::fabs(gap) * 0.4375L) return d;
+  const Real midpoint = Real(d) + gap / 2;
+  // The residual falls: a positive one at the midpoint puts the root above it.
+  const bool root_above = residual_at(midpoint) > 0;
+  return root_above == (gap > 0) ? toward : d;
+}
+
+// The first value in double, else in long double, whose range also holds the
+// values beyond the double range and below it; NaN where neither gives one.
+// `quantile` takes a zero of the type to work in and the policy.
+template <typename Quantile>
+Real first_value(const Quantile& quantile) {
+  try {
+    const double value = quantile(0.0, Plain());
+    if (std::isfinite(value) && value != 0) return value;
+  } catch (const std::exception&) {
+  }
+  try {
+    return quantile(Real(0), Precise());
+  } catch (const std::exception&) {
+  }
+  return kNaN;
+}
+
+// A density for Newton's step, which needs only a few digits of it: in plain
+// double where that is a normal number, else in long double, whose range
+// holds the densities far out in the tails. `density` takes x in the type to
+// work in and the policy.
+template <typename Density>
+Real density_at(Real x, const Density& density) {
+  const double plain = density(static_cast<double>(x), Plain());
+  if (std::isnormal(plain)) return plain;
+  return density(x, Precise());
+}
+
+// The correctly rounded root, or infinity beyond the double range; a value
+// below it rounds to 0.
+template <typename Residual, typename Density>
+double refined(Real first, const Residual& residual_at, const Density& density) {
+  if (std::isnan(first) || std::isinf(first)) return static_cast<double>(first);
+  if (std::fabs(first) > std::numeric_limits<double>::max() * 2.0L) return std::copysign(kInf, double(first));
+  return nearest_double(newton(first, residual_at, density), residual_at);
+}
+
+// The normal distribution's tails at z through erfc, which keeps the far
+// tail's digits.
+Real normal_tail(Side side, Real z) {
+  const Real scaled = z / bm::constants::root_two<Real>();
+  return bm::erfc(side == Side::kUpper ? scaled : -scaled, Precise()) / 2;
+}
+
+Real normal_density(Real z) {
+  return density_at(z, [](auto at, auto) { return std::exp(-at * at / 2) / bm::constants::root_two_pi<decltype(at)>(); });
+}
+
+// Student's t's upper tail at t >= 0, less its target q <= 1/2. With
+// x = df / (df + t^2) and y = t^2 / (df + t^2), the tail is I(x; df / 2, 1 / 2) / 2,
+// and the part between 0 and t is I(y; 1 / 2, df / 2) / 2. Boost is given the
+// smaller of x and y, each computed outright, since it takes 1 - x inside;
+// near the middle (q above 1/4) the residual is (1/2 - q) less the middle
+// part, so that a t near 0 keeps its digits.
+Real t_residual(Real df, double q, Real t) {
+  const Real t2 = t * t;
+  const Real x = df / (df + t2);
+  const Real y = t2 / (df + t2);
+  if (q > 0.25) {
+    const Real middle = (y < x ? bm::ibeta(Real(0.5), df / 2, y, Precise()) : bm::ibetac(df / 2, Real(0.5), x, Precise())) / 2;
+    return (Real(0.5) - Real(q)) - middle;
+  }
+  const Real upper = (x < y ? bm::ibeta(df / 2, Real(0.5), x, Precise()) : bm::ibetac(Real(0.5), df / 2, y, Precise())) / 2;
+  return upper - q;
+}
+
+Real t_density(double df, Real t) {
+  return density_at(t, [&](auto at, auto policy) {
+    using T = decltype(at);
+    return bm::pdf(bm::students_t_distribution<T, decltype(policy)>(T(df)), at);
   });
 }
 
-double t_upper(double df, double q) {
-  if (std::isinf(df)) return upper_quantile<bm::normal_distribution>(q);
-  return upper_quantile<bm::students_t_distribution>(q, df);
+// The t whose upper tail is q <= 1/2, in long double, not yet rounded.
+Real t_root(double df, double q) {
+  const Real first = first_value([&](auto zero, auto policy) {
+    using T = decltype(zero);
+    return bm::quantile(bm::complement(bm::students_t_distribution<T, decltype(policy)>(T(df)), T(q)));
+  });
+  if (!std::isfinite(first)) return first;
+  return newton(
+      first, [&](Real t) { return t_residual(df, q, t); },
+      [&](Real t) { return t_density(df, t); });
+}
+
+double critical_t_upper(double df, double q) {
+  if (q > 0.5) return -critical_t_upper(df, 1 - q);
+  if (q == 0.5) return 0;
+  if (std::isinf(df)) return critical_z(2 * q, 2);
+  const auto residual_at = [&](Real t) { return t_residual(df, q, t); };
+  const Real root = t_root(df, q);
+  if (!std::isfinite(root)) return static_cast<double>(root);
+  return nearest_double(root, residual_at);
+}
+
+// The chi-squared tail at x, with df degrees of freedom.
+Real chi_squared_tail(Real df, Side side, Real x) {
+  return side == Side::kUpper ? bm::gamma_q(df / 2, x / 2, Precise()) : bm::gamma_p(df / 2, x / 2, Precise());
+}
+
+Real chi_squared_density(double df, Real x) {
+  return density_at(x, [&](auto at, auto policy) {
+    using T = decltype(at);
+    return bm::gamma_p_derivative(T(df) / 2, at / 2, policy) / 2;
+  });
+}
+
+// The upper (complemented) or lower tail of Beta(a, b) at x. Boost's
+// normalised incomplete beta loses digits in one of its branches (a above 15,
+// b below 40, b x above 0.7: I(0.15; 13, 113.5) comes out 5e-13 off, in long
+// double as in double), while the unnormalised form of the same branch keeps
+// them; so there the unnormalised form is divided by the complete beta.
+Real beta_tail(Side side, Real a, Real b, Real x) {
+  const Real low = std::min(a, b);
+  const Real high = std::max(a, b);
+  if (low >= 1 && low < 40 && high > 15) {
+    const Real complete = bm::beta(a, b, Precise());
+    if (complete > std::numeric_limits<Real>::min() * 0x1p64L) {
+      return (side == Side::kUpper ? bm::betac(a, b, x, Precise()) : bm::beta(a, b, x, Precise())) / complete;
+    }
+  }
+  return side == Side::kUpper ? bm::ibetac(a, b, x, Precise()) : bm::ibeta(a, b, x, Precise());
+}
+
+// F's tail at the beta variable's small side `small` (z below 1/2 or y):
+// the lower tail is I(z; df1 / 2, df2 / 2), the upper one I(y; df2 / 2, df1 / 2).
+Real f_tail(Real df1, Real df2, Side side, bool small_is_z, Real small) {
+  if (small_is_z) return beta_tail(side, df1 / 2, df2 / 2, small);
+  return beta_tail(side == Side::kUpper ? Side::kLower : Side::kUpper, df2 / 2, df1 / 2, small);
+}
+
+// F's density at f from the beta density on the small side of z and y, as
+// for the tails: z near 1 would round to 1.
+Real f_density(double df1, double df2, Real f) {
+  return density_at(f, [&](auto at, auto policy) {
+    using T = decltype(at);
+    const T scaled = T(df1) * at;
+    const T sum = T(df2) + scaled;
+    const T z = scaled / sum;
+    const T y = T(df2) / sum;
+    const T beta_density = z < y ? bm::ibeta_derivative(T(df1) / 2, T(df2) / 2, z, policy)
+                                 : bm::ibeta_derivative(T(df2) / 2, T(df1) / 2, y, policy);
+    return beta_density * (T(df1) / sum * (T(df2) / sum));
+  });
+}
+
+
+// F's residual at f. With z = df1 f / (df2 + df1 f) and y = 1 - z, the
+// smaller of them goes to Boost, which takes 1 - x inside: that rounding costs
+// a large df's power (1 - x)^(df / 2) its digits. So the tail is taken at the
+// nearby point whose 1 - x is exact in long double, and the residual carried
+// back to f along the density and its slope (the term that leaves is of the
+// cube of the step, at most 2^-72 relative).
+Real f_residual(double df1, double df2, double q, Real f) {
+  const Real scaled = df1 * f;
+  const Real z = scaled / (df2 + scaled);
+  const Real y = df2 / (df2 + scaled);
+  const bool small_is_z = z < y;
+  const Real small = small_is_z ? z : y;
+  const Real exact_one_minus = 1 - small;
+  const Real nearby = 1 - exact_one_minus;
+  // Far out in the tail the small side is so small that the nearby point is
+  // too far for two terms along the density: there the tail is taken at f.
+  if (nearby == small || std::fabs(nearby - small) > small * 0x1p-24L) {
+    return residual([&](Side side, Real) { return f_tail(df1, df2, side, small_is_z, small); }, q, f);
+  }
+  const Real f_nearby =
+      small_is_z ? df2 * nearby / (df1 * exact_one_minus) : df2 * exact_one_minus / (df1 * nearby);
+  const Real at_nearby =
+      residual([&](Side side, Real) { return f_tail(df1, df2, side, small_is_z, nearby); }, q, f_nearby);
+  // The density's logarithmic slope gives the second term.
+  const Real step = f - f_nearby;
+  const Real log_slope = (Real(df1) / 2 - 1) / f_nearby - (Real(df1) + df2) / 2 * (df1 / (df2 + df1 * f_nearby));
+  return at_nearby - f_density(df1, df2, f_nearby) * step * (1 + log_slope * step / 2);
 }
 
 }  // namespace
 
 double critical_z(double p, int tails) {
-  return upper_quantile<bm::normal_distribution>(upper_tail(p, tails));
+  const double q = upper_tail(p, tails);
+  if (q > 0.5) return -critical_z(1 - q, 1);
+  if (q == 0.5) return 0;
+  const Real first = first_value([&](auto zero, auto policy) {
+    using T = decltype(zero);
+    return bm::quantile(bm::complement(bm::normal_distribution<T, decltype(policy)>(), T(q)));
+  });
+  return refined(
+      first, [&](Real z) { return residual(normal_tail, q, z); }, normal_density);
 }
 
-double critical_t(double df, double p, int tails) { return t_upper(df, upper_tail(p, tails)); }
+double critical_t(double df, double p, int tails) { return critical_t_upper(df, upper_tail(p, tails)); }
 
 double critical_r(double df, double p, int tails) {
-  const double t = t_upper(df, upper_tail(p, tails));
-  // Divided through by t, so that a t too large to square still gives r near 1.
-  return std::copysign(1.0, t) / std::sqrt(1 + df / t / t);
+  const double q = upper_tail(p, tails);
+  if (q > 0.5) return -critical_r(df, 1 - q, 1);
+  if (q == 0.5) return 0;
+  // r = t / sqrt(df + t^2) at the t of the same tail, and back:
+  // t = r sqrt(df) / sqrt((1 - r)(1 + r)), where 1 - r is exact for a
+  // midpoint near 1.
+  const Real t = std::isinf(df) ? Real(kInf) : t_root(df, q);
+  if (std::isnan(t)) return kNaN;
+  if (std::isinf(t) || std::isinf(df)) return std::isinf(df) ? 0 : 1;
+  const Real r = 1 / std::sqrt(1 + df / t / t);
+  return nearest_double(r, [&](Real r_at) {
+    const Real t_at = r_at * std::sqrt(Real(df)) / std::sqrt((1 - r_at) * (1 + r_at));
+    return t_residual(df, q, t_at);
+  });
 }
 
 double critical_f(double df1, double df2, double p) {
   if (std::isinf(df2)) {
-    return upper_quantile<bm::chi_squared_distribution>(p, df1) / df1;
+    // chi-squared(df1) / df1, solved for F itself so that the division adds
+    // no rounding of its own.
+    const Real first = first_value([&](auto zero, auto policy) {
+      using T = decltype(zero);
+      return bm::quantile(bm::complement(bm::chi_squared_distribution<T, decltype(policy)>(T(df1)), T(p))) / T(df1);
+    });
+    return refined(
+        first, [&](Real f) { return residual([&](Side side, Real x) { return chi_squared_tail(df1, side, df1 * x); }, p, f); },
+        [&](Real f) { return df1 * chi_squared_density(df1, df1 * f); });
   }
   // F's upper tail at f is the lower tail of Beta(df2 / 2, df1 / 2) at
   // x = df2 / (df2 + df1 f). Solving for that x, small where p is, and taking
   // 1 - x from the same inverse keeps every digit far out in the tail, where
   // Boost's own F quantile loses them to 1 - x near 1 (F(2, 2) at 1e-12 is
   // 1e12 - 1; that route gives 1.000022e12).
-  return precise_else_plain([&](auto policy) {
-    double one_minus_x = 0;
-    const double x = bm::ibeta_inv(df2 / 2, df1 / 2, p, &one_minus_x, policy);
-    return df2 * one_minus_x / (df1 * x);
+  const Real first = first_value([&](auto zero, auto policy) {
+    using T = decltype(zero);
+    T one_minus_x = 0;
+    const T x = bm::ibeta_inv(T(df2) / 2, T(df1) / 2, T(p), &one_minus_x, policy);
+    return T(df2) * one_minus_x / (T(df1) * x);
   });
+  return refined(
+      first, [&](Real f) { return f_residual(df1, df2, p, f); },
+      [&](Real f) { return f_density(df1, df2, f); });
 }
 
 double critical_chi_squared(double df, double p) {
-  return upper_quantile<bm::chi_squared_distribution>(p, df);
+  const Real first = first_value([&](auto zero, auto policy) {
+    using T = decltype(zero);
+    return bm::quantile(bm::complement(bm::chi_squared_distribution<T, decltype(policy)>(T(df)), T(p)));
+  });
+  return refined(
+      first, [&](Real x) { return residual([&](Side side, Real at) { return chi_squared_tail(df, side, at); }, p, x); },
+      [&](Real x) { return chi_squared_density(df, x); });
 }
 
 }  // namespace bonferroni::exact

@@ -26,6 +26,8 @@ class QuietPlatform : public Platform {
   bool stdout_is_console() override { return true; }
   void write_stdout(std::string_view) override {}
   void restore() override {}
+  bool page_hidden() override { return false; }
+  void tell_at_end(std::string_view) override {}
 };
 
 }  // namespace bonferroni

@@ -85,7 +85,11 @@ void plain_end_line(Runtime& rt) {
   }
 }
 
-[[noreturn]] void close_program(Runtime& rt);
+// How the program ends after an error or the break: with the key pause, or
+// at once where its page cannot be seen.
+enum class KeyPause : bool { kWhereSeen, kNone };
+
+[[noreturn]] void close_program(Runtime& rt, KeyPause pause = KeyPause::kWhereSeen);
 
 int exit_status(std::int16_t error_number) {
   if (error_number == 0) return kNormalEndStatus;
@@ -109,7 +113,7 @@ int exit_status(std::int16_t error_number) {
 
 // The end of the program; the key pause follows when an error is set and the
 // keyboard and screen are the console's.
-void close_program(Runtime& rt) {
+void close_program(Runtime& rt, KeyPause pause) {
   rt.errors.trap = TrapState::kTrapOff;
   const PrinterStatus printed = rt.platform.printer_close();
   rt.printer = PrinterPort{};
@@ -118,7 +122,7 @@ void close_program(Runtime& rt) {
   if (printed != PrinterStatus::kOk) stop_report(rt, kDeviceIoError, rt.location, rt.location);
   rt.platform.speaker_off();
   rt.console.editing_cursor = CursorShape::kHidden;
-  if (rt.errors.error_number != 0 && rt.platform.stdin_is_console() &&
+  if (pause == KeyPause::kWhereSeen && rt.errors.error_number != 0 && rt.platform.stdin_is_console() &&
       rt.platform.stdout_is_console()) {
     Console& console = rt.console;
     console.end_line();
@@ -219,8 +223,16 @@ void stop_for_break(Runtime& rt) {
   // would end the key pause below before any key.
   rt.platform.break_pending();
   rt.platform.discard_keys();
-  write_plain(rt, kBreakText);
   rt.errors.error_number = kBreakError;
+  // While a notice stands in the page's place (a terminal too small for it),
+  // neither the break text nor a key pause could be seen: the break ends the
+  // program at once, its text on standard error after the terminal is given
+  // back.
+  if (rt.platform.stdout_is_console() && rt.platform.page_hidden()) {
+    rt.platform.tell_at_end(kBreakText);
+    close_program(rt, KeyPause::kNone);
+  }
+  write_plain(rt, kBreakText);
   close_program(rt);
 }
 

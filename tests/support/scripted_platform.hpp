@@ -45,6 +45,8 @@ class ScriptedPlatform : public Platform {
   Date date{5, 3, 1991};
   bool stdin_console = true;
   bool stdout_console = true;
+  // The display shows a notice in the page's place.
+  bool hidden = false;
 
   int bells = 0;
   int presents = 0;
@@ -52,6 +54,7 @@ class ScriptedPlatform : public Platform {
   int printer_closes = 0;
   std::string printer_bytes;
   std::string stdout_bytes;
+  std::vector<std::string> told;  // the lines kept for standard error
   std::vector<Tone> tones;  // every speaker change
   std::vector<std::string> events;
   Page last_presented;
@@ -82,6 +85,8 @@ class ScriptedPlatform : public Platform {
   bool stdout_is_console() override { return stdout_console; }
   void write_stdout(std::string_view bytes) override { stdout_bytes.append(bytes); }
   void restore() override { ++restores; }
+  bool page_hidden() override { return hidden; }
+  void tell_at_end(std::string_view line) override { told.emplace_back(line); }
 
   std::size_t keys_left() const { return script_.size(); }
 
