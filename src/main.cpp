@@ -26,16 +26,13 @@
 
 namespace {
 
-// A bad printer destination: one line on standard error, before the terminal
-// is touched.
-constexpr int kUsageStatus = 2;
-
 int run_page(const std::optional<std::string>& printer_option) {
   using namespace bonferroni;
   auto printer = choose_printer(printer_option, std::getenv(kPrinterVariable));
   if (const auto* complaint = std::get_if<std::string>(&printer)) {
+    // One line on standard error, before the terminal is touched.
     write_all(STDERR_FILENO, *complaint + "\n");
-    return kUsageStatus;
+    return cli::kUsageStatus;
   }
   int status = kNormalEndStatus;
   try {

@@ -181,7 +181,7 @@ TEST_F(ErrorsTest, TheBreakWhileThePageIsHiddenEndsAtOnceWithItsTextForStandardE
   EXPECT_EQ(row_trimmed(rt.console.page(), 2), "");
   EXPECT_EQ(platform.keys_left(), 1u);  // no key pause took it
   EXPECT_EQ(platform.restores, 1);
-  EXPECT_EQ(platform.printer_closes, 1);
+  EXPECT_EQ(platform.device_closes, 1);
 }
 
 // Standard output sent elsewhere gets the break text as always; an error stop
@@ -230,7 +230,7 @@ TEST_F(ErrorsTest, RedirectedOutputGetsTheBreakTextAloneAndNoPause) {
 
 TEST_F(ErrorsTest, ACopyTheSpoolerRefusesAtTheEndIsReported) {
   platform.printer_write('x');
-  platform.fail_printer_close(PrinterStatus::kIoError);
+  platform.fail_device_close(PrinterStatus::kIoError);
   platform.type("k");
   run([&] {
     begin_step(rt, 423);
@@ -238,7 +238,7 @@ TEST_F(ErrorsTest, ACopyTheSpoolerRefusesAtTheEndIsReported) {
   });
   EXPECT_EQ(report_row(), "Device I/O error in line 423 of module BONFERRO at address 1A2F:2E84");
   EXPECT_EQ(row_trimmed(rt.console.page(), 4), std::string(kHitAnyKeyText));
-  EXPECT_EQ(platform.printer_closes, 2);
+  EXPECT_EQ(platform.device_closes, 2);
 }
 
 // The process exits with the status each end carries: a shell or a launcher
@@ -265,7 +265,7 @@ TEST(ExitStatusTest, EachEndCarriesItsStatus) {
       {"a copy refused at the normal end",
        [](Runtime& rt, ScriptedPlatform& platform) {
          platform.printer_write('x');
-         platform.fail_printer_close(PrinterStatus::kIoError);
+         platform.fail_device_close(PrinterStatus::kIoError);
          end_program(rt);
        },
        kErrorStopStatus},
@@ -307,7 +307,7 @@ TEST(ExitStatusTest, EachEndCarriesItsStatus) {
 TEST_F(ErrorsTest, TheEndClosesThePrinterAndSwitchesTheSpeakerOff) {
   platform.speaker_on(440);
   run([&] { end_program(rt); });
-  EXPECT_EQ(platform.printer_closes, 1);
+  EXPECT_EQ(platform.device_closes, 1);
   ASSERT_FALSE(platform.tones.empty());
   EXPECT_EQ(platform.tones.back().hertz, 0);
 }

@@ -14,6 +14,9 @@ inline constexpr int kAnsweredStatus = 0;
 inline constexpr int kValueFailedStatus = 1;
 // The answer could not be written to standard output.
 inline constexpr int kWriteFailedStatus = 1;
+// A command line the program does not take, or a bad printer destination for
+// the page.
+inline constexpr int kUsageStatus = 2;
 
 struct Streams {
   std::ostream& out;

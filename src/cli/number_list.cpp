@@ -35,7 +35,7 @@ bool all_digits(std::string_view text) {
 }
 
 // One number: a decimal (or exponent) form read whole, or "inf" where taken.
-double parse_number(std::string_view text, std::string_view item, const ListRule& rule) {
+double list_number(std::string_view text, std::string_view item, const ListRule& rule) {
   if (is_infinity(text)) {
     if (!rule.infinity) refuse(rule, item, "is not taken here");
     return std::numeric_limits<double>::infinity();
@@ -92,8 +92,8 @@ std::size_t range_dash(std::string_view item) {
 void append_range(std::vector<double>& values, std::string_view item, std::size_t dash,
                   const ListRule& rule) {
   if (!rule.ranges) refuse(rule, item, "is a range, which is not taken here");
-  const double low = parse_number(item.substr(0, dash), item, rule);
-  const double high = parse_number(item.substr(dash + 1), item, rule);
+  const double low = list_number(item.substr(0, dash), item, rule);
+  const double high = list_number(item.substr(dash + 1), item, rule);
   if (std::isinf(high)) refuse(rule, item, "is a range with an infinite end");
   if (low != std::floor(low) || high != std::floor(high)) {
     refuse(rule, item, "is a range without whole-number ends");
@@ -117,7 +117,7 @@ std::vector<double> read_list(std::string_view text, const ListRule& rule) {
     if (dash != std::string_view::npos) {
       append_range(values, item, dash, rule);
     } else {
-      const double value = parse_number(item, item, rule);
+      const double value = list_number(item, item, rule);
       if (rule.whole && value != std::floor(value)) refuse(rule, item, "is not a whole number");
       if (rule.proportion && value >= 1) refuse_percentage(rule, item, value, false);
       if (!rule.valid(value)) refuse(rule, item, "is out of range");

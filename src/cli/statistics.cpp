@@ -9,7 +9,6 @@
 #include "math/chi_square.hpp"
 #include "math/f_statistic.hpp"
 #include "math/normal.hpp"
-#include "math/refined_sqrt.hpp"
 
 namespace bonferroni::cli {
 namespace {
@@ -28,10 +27,7 @@ constexpr std::array kStatistics{
     Statistic{"t", "", "Student's t", DfKind::kOne, true, true,
               [](const CellDf& d, double p, int tails) { return exact::critical_t(d.df, p, tails); },
               kTDfLocation,
-              // t with df degrees of freedom is the root of F with 1 and df.
-              [](Runtime& rt, const CellDf& d, double p) {
-                return refined_sqrt(rt, find_critical_f(rt, 1, d.df, p));
-              }},
+              [](Runtime& rt, const CellDf& d, double p) { return find_critical_t(rt, d.df, p); }},
     Statistic{"f", "", "F", DfKind::kTwo, false, true,
               [](const CellDf& d, double p, int) { return above_zero(exact::critical_f(d.df1, d.df2, p)); }, 0,
               [](Runtime& rt, const CellDf& d, double p) {
@@ -42,7 +38,7 @@ constexpr std::array kStatistics{
               kRDfLocation,
               [](Runtime& rt, const CellDf& d, double p) { return find_critical_r(rt, d.df, p); }},
     Statistic{"chi2", "chisq", "chi-squared", DfKind::kOne, false, false,
-              [](const CellDf& d, double p, int) { return above_zero(exact::critical_chi_squared(d.df, p)); },
+              [](const CellDf& d, double p, int) { return above_zero(exact::critical_chi_square(d.df, p)); },
               kChiSquaredDfLocation,
               [](Runtime& rt, const CellDf& d, double p) {
                 return find_critical_chi_square(rt, d.df, p);

@@ -11,8 +11,6 @@
 
 namespace bonferroni::cli {
 
-inline constexpr int kUsageStatus = 2;
-
 struct UsageError : std::runtime_error {
   explicit UsageError(const std::string& message) : std::runtime_error(message) {}
 };

@@ -16,6 +16,6 @@ double critical_r(double df, double p, int tails);
 // The upper tail; df1 > 0 and df2 > 0, df2 infinite: chi-squared(df1) / df1.
 double critical_f(double df1, double df2, double p);
 // The upper tail; df > 0.
-double critical_chi_squared(double df, double p);
+double critical_chi_square(double df, double p);
 
 }  // namespace bonferroni::exact

@@ -273,7 +273,7 @@ PrinterStatus LinuxPlatform::printer_write(std::uint8_t byte) {
   return status;
 }
 
-PrinterStatus LinuxPlatform::printer_close() {
+PrinterStatus LinuxPlatform::close_printer_device() {
   return printer_.close([this] { return spooler_may_go_on(); });
 }
 

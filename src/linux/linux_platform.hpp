@@ -40,7 +40,7 @@ class LinuxPlatform final : public Platform {
   void speaker_on(double hertz) override;
   void speaker_off() override;
   PrinterStatus printer_write(std::uint8_t byte) override;
-  PrinterStatus printer_close() override;
+  PrinterStatus close_printer_device() override;
   Date today() override;
   bool stdin_is_console() override { return stdin_console_; }
   bool stdout_is_console() override { return stdout_console_; }

@@ -82,10 +82,10 @@ class Platform {
   virtual void speaker_on(double hertz) = 0;
   virtual void speaker_off() = 0;
 
-  // Printer: the first byte opens the device; `printer_close` hands over what
+  // Printer: the first byte opens the device; `close_printer_device` hands over what
   // was written and closes it, telling whether the hand-over failed.
   virtual PrinterStatus printer_write(std::uint8_t byte) = 0;
-  virtual PrinterStatus printer_close() = 0;
+  virtual PrinterStatus close_printer_device() = 0;
 
   virtual Date today() = 0;
 

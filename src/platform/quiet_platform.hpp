@@ -20,7 +20,7 @@ class QuietPlatform : public Platform {
   void speaker_on(double) override {}
   void speaker_off() override {}
   PrinterStatus printer_write(std::uint8_t) override { return PrinterStatus::kOk; }
-  PrinterStatus printer_close() override { return PrinterStatus::kOk; }
+  PrinterStatus close_printer_device() override { return PrinterStatus::kOk; }
   Date today() override { return {}; }
   bool stdin_is_console() override { return true; }
   bool stdout_is_console() override { return true; }

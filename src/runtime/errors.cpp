@@ -89,7 +89,7 @@ void plain_end_line(Runtime& rt) {
 // at once where its page cannot be seen.
 enum class KeyPause : bool { kWhereSeen, kNone };
 
-[[noreturn]] void close_program(Runtime& rt, KeyPause pause = KeyPause::kWhereSeen);
+[[noreturn]] void end_with_current_error(Runtime& rt, KeyPause pause = KeyPause::kWhereSeen);
 
 int exit_status(std::int16_t error_number) {
   if (error_number == 0) return kNormalEndStatus;
@@ -108,14 +108,16 @@ int exit_status(std::int16_t error_number) {
   line += code_address_text(place);
   write_plain(rt, line);
   plain_end_line(rt);
-  close_program(rt);
+  end_with_current_error(rt);
 }
 
-// The end of the program; the key pause follows when an error is set and the
-// keyboard and screen are the console's.
-void close_program(Runtime& rt, KeyPause pause) {
+// The end of the program with the error number as it stands (0 after
+// end_program, the stopping error, or the break): it picks the exit status, and
+// a set one brings the key pause when the keyboard and screen are the console's
+// and the page can be seen.
+void end_with_current_error(Runtime& rt, KeyPause pause) {
   rt.errors.trap = TrapState::kTrapOff;
-  const PrinterStatus printed = rt.platform.printer_close();
+  const PrinterStatus printed = rt.platform.close_printer_device();
   rt.printer = PrinterPort{};
   // The last copy is handed over only now; if that fails, the end is the
   // stop report of the failure (whose own end finds the channel closed).
@@ -215,7 +217,7 @@ void resume_at(Runtime& rt, Place place) {
 
 void end_program(Runtime& rt) {
   rt.errors.error_number = 0;
-  close_program(rt);
+  end_with_current_error(rt);
 }
 
 void stop_for_break(Runtime& rt) {
@@ -230,10 +232,10 @@ void stop_for_break(Runtime& rt) {
   // back.
   if (rt.platform.stdout_is_console() && rt.platform.page_hidden()) {
     rt.platform.tell_at_end(kBreakText);
-    close_program(rt, KeyPause::kNone);
+    end_with_current_error(rt, KeyPause::kNone);
   }
   write_plain(rt, kBreakText);
-  close_program(rt);
+  end_with_current_error(rt);
 }
 
 }  // namespace bonferroni

@@ -34,7 +34,7 @@ class ScriptedPlatform : public Platform {
 
   // The next close of a channel that took bytes fails with `status`, as a
   // spooler that refuses the job.
-  void fail_printer_close(PrinterStatus status) { close_failure_ = status; }
+  void fail_device_close(PrinterStatus status) { close_failure_ = status; }
 
   // What happened, in order: "bell", "tone 784 @t", "off @t", "printer-close".
   struct Tone {
@@ -51,7 +51,7 @@ class ScriptedPlatform : public Platform {
   int bells = 0;
   int presents = 0;
   int restores = 0;
-  int printer_closes = 0;
+  int device_closes = 0;
   std::string printer_bytes;
   std::string stdout_bytes;
   std::vector<std::string> told;  // the lines kept for standard error
@@ -79,7 +79,7 @@ class ScriptedPlatform : public Platform {
   void speaker_on(double hertz) override;
   void speaker_off() override;
   PrinterStatus printer_write(std::uint8_t byte) override;
-  PrinterStatus printer_close() override;
+  PrinterStatus close_printer_device() override;
   Date today() override { return date; }
   bool stdin_is_console() override { return stdin_console; }
   bool stdout_is_console() override { return stdout_console; }
