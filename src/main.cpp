@@ -61,9 +61,11 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (const auto page = bonferroni::cli::page_arguments(args)) return run_page(page->printer);
   try {
-    const bonferroni::BreakKeyWatch break_key;
-    return bonferroni::cli::run_command_line(
-        args, {std::cout, std::cerr, isatty(STDERR_FILENO) == 1, &bonferroni::BreakKeyWatch::pressed});
+    std::optional<bonferroni::BreakKeyWatch> break_key;
+    if (bonferroni::cli::stops_in_order_at_break(args)) break_key.emplace();
+    return bonferroni::cli::run_command_line(args, {std::cout, std::cerr, isatty(STDERR_FILENO) == 1,
+                                                    &bonferroni::BreakKeyWatch::pressed, &std::cin,
+                                                    isatty(STDOUT_FILENO) == 1});
   } catch (const std::exception& failure) {
     // Not reached for valid input; should a library fail, it says why instead of aborting.
     std::cerr << "bonferroni: " << failure.what() << "\n";

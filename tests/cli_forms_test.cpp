@@ -15,93 +15,23 @@
 #include "cli/request.hpp"
 #include "cli/table.hpp"
 #include "exact/quantiles.hpp"
+#include "support/answer_readers.hpp"
 #include "support/cli_run.hpp"
 
 namespace bonferroni {
 namespace {
 
 using test_support::run_cli;
-using Rows = std::vector<std::vector<std::string>>;
-
-// RFC 4180: fields split at commas, quoted fields may hold commas, quotes
-// (doubled) and line ends.
-Rows read_csv(const std::string& text) {
-  Rows rows(1);
-  std::string field;
-  bool quoted = false;
-  bool row_open = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    row_open = true;
-    if (quoted) {
-      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-        field += '"';
-        ++i;
-      } else if (c == '"') {
-        quoted = false;
-      } else {
-        field += c;
-      }
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == ',') {
-      rows.back().push_back(field);
-      field.clear();
-    } else if (c == '\n') {
-      rows.back().push_back(field);
-      field.clear();
-      rows.emplace_back();
-      row_open = false;
-    } else {
-      field += c;
-    }
-  }
-  EXPECT_FALSE(quoted) << "a quote is not closed";
-  EXPECT_FALSE(row_open) << "the last row has no line end";
-  rows.pop_back();
-  return rows;
-}
+using test_support::read_csv;
+using test_support::read_markdown;
+using test_support::read_text;
+using test_support::Rows;
 
 double number(const std::string& text) {
   double value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   EXPECT_TRUE(error == std::errc() && end == text.data() + text.size()) << "not a plain number: " << text;
   return value;
-}
-
-// The rows of the text form's table, split at runs of blanks, after the caption.
-Rows read_text(const std::string& text) {
-  std::istringstream lines(text);
-  std::string line;
-  std::getline(lines, line);  // the caption
-  Rows rows;
-  while (std::getline(lines, line)) {
-    std::istringstream words(line);
-    std::vector<std::string> row;
-    for (std::string word; words >> word;) row.push_back(word);
-    rows.push_back(row);
-  }
-  return rows;
-}
-
-// The cells of a Markdown pipe table, after the caption and its empty line.
-Rows read_markdown(const std::string& text) {
-  std::istringstream lines(text);
-  std::string line;
-  Rows rows;
-  while (std::getline(lines, line)) {
-    if (!line.starts_with("|")) continue;
-    std::vector<std::string> row;
-    std::size_t start = 1;
-    for (std::size_t bar; (bar = line.find('|', start)) != std::string::npos; start = bar + 1) {
-      std::string cell = line.substr(start, bar - start);
-      cell.erase(0, cell.find_first_not_of(' '));
-      cell.erase(cell.find_last_not_of(' ') + 1);
-      row.push_back(cell);
-    }
-    rows.push_back(row);
-  }
-  return rows;
 }
 
 TEST(CsvFormTest, OneHeaderRowThenEveryCellAtFullPrecision) {

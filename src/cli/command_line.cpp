@@ -1,9 +1,9 @@
 #include "cli/command_line.hpp"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
+#include "cli/answer_output.hpp"
+#include "cli/decision_command.hpp"
 #include "cli/forms.hpp"
 #include "cli/progress_bar.hpp"
 #include "cli/request.hpp"
@@ -12,23 +12,11 @@
 #include "runtime/errors.hpp"
 
 namespace bonferroni::cli {
-namespace {
 
-// The answer on standard output. A write that fails (a full disk, a closed
-// descriptor) leaves no answer, and says so.
-int write_answer(const Streams& streams, const std::string& text, int status) {
-  errno = 0;
-  streams.out << text << std::flush;
-  if (streams.out) return status;
-  const int error = errno;
-  streams.err << "bonferroni: write error: "
-              << (error != 0 ? std::strerror(error) : "standard output took not all of the answer") << "\n";
-  return kWriteFailedStatus;
-}
-
-}  // namespace
+bool stops_in_order_at_break(const std::vector<std::string>& args) { return !is_decision_command(args); }
 
 int run_command_line(const std::vector<std::string>& args, Streams streams) {
+  if (is_decision_command(args)) return run_decision_command(args, streams);
   Parsed parsed;
   try {
     parsed = parse_command_line(args);

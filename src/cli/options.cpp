@@ -11,6 +11,7 @@
 #include "cli/completion.hpp"
 #include "cli/names.hpp"
 #include "cli/number_list.hpp"
+#include "cli/option_checks.hpp"
 #include "cli/request.hpp"
 #include "cli/usage_error.hpp"
 
@@ -29,6 +30,11 @@ constexpr std::string_view kExamples = R"(Examples:
   bonferroni chi2 --df 1-5 --comparisons 10 --compare
   bonferroni z --comparisons 5 --method holm --format json
 
+Decisions: adjusted p-values and verdicts (bonferroni adjust --help), and the
+p-values of observed statistics (bonferroni t --observed - --help):
+  bonferroni adjust 0.01 0.04 0.03 0.005 --method holm,bh
+  bonferroni t --df 20 --observed 2.1,3.5,-1.2 --method holm
+
 Each option is given at most once: several values go in one list (--df 10,20).
 With no arguments, or with only --printer DEST, bonferroni starts its page.
 Exit status: 0 answered; 1 a value failed (its cell shows the error)
@@ -40,19 +46,6 @@ struct OptionTexts {
   bool classic = false;
   bool compare = false;
 };
-
-// Boost's inverses are checked to converge for every rate from 1e-100 / 9e15
-// and df from 0.001 to 1e10 (chi-squared stops converging from 1e15 df, F
-// with one df of 1e15 or more, and F below about 1e-220). Inside them a few
-// cells have no finite value, because the quantile lies beyond the double
-// range (t with df below about 0.38, F with a small df2 far out in the tail):
-// the table says so in those cells.
-constexpr double kMinAlpha = 1e-100;
-constexpr double kMinDf = 1e-3;
-constexpr double kMaxDf = 1e10;
-bool rate_valid(double value) { return value >= kMinAlpha && value < 1; }
-bool count_valid(double value) { return value >= 1 && value <= 9e15; }
-bool df_valid(double value) { return value >= kMinDf && (value <= kMaxDf || std::isinf(value)); }
 
 [[noreturn]] void refuse(std::string_view option, std::string_view given, std::string_view accepted) {
   throw UsageError(std::string(option) + ": " + quoted_given(given) + " is not taken; accepted: " +
@@ -206,6 +199,8 @@ Request request_of(const OptionTexts& texts) {
   return request;
 }
 
+}  // namespace
+
 // CLI11's own refusals (an unknown option, a missing value), in the same shape.
 std::string parse_error_text(const CLI::ParseError& error) {
   std::string text = error.what();
@@ -246,6 +241,8 @@ void refuse_repeated(const CLI::App& app) {
   }
 }
 
+namespace {
+
 // The optimal string alignment distance: insertions, deletions, changes and
 // swaps of neighbours, each 1.
 std::size_t edit_distance(std::string_view a, std::string_view b) {
@@ -261,6 +258,8 @@ std::size_t edit_distance(std::string_view a, std::string_view b) {
   }
   return d[a.size()][b.size()];
 }
+
+}  // namespace
 
 // " (did you mean --comparisons?)" for a long option a letter or two from one
 // the program has, or that begins one; empty when none is near. A word far
@@ -292,7 +291,6 @@ std::string nearest_options(const CLI::App& app, std::string_view given) {
   return text + "?)";
 }
 
-}  // namespace
 
 Parsed parse_command_line(const std::vector<std::string>& args) {
   CLI::App app{"Bonferroni-adjusted critical values of z, t, F, r and chi-squared.", "bonferroni"};
@@ -340,6 +338,11 @@ Parsed parse_command_line(const std::vector<std::string>& args) {
     if (option_given->count() > 0 && text->empty()) {
       throw UsageError(option_given->get_name() + ": \"\" is not taken; accepted: a value that is not empty");
     }
+  }
+  // "adjust" after an option: the command of its own, which comes first.
+  if (same_name(texts.statistic, "adjust")) {
+    throw UsageError("\"adjust\" is a command of its own and comes first; accepted: bonferroni adjust [OPTIONS] "
+                     "[P ...]");
   }
   // CLI11 keeps the "--" that ends the options among the extras, and the
   // arguments after it, operands all, behind it.

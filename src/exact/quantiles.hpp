@@ -1,8 +1,8 @@
 // Exact critical values: the value that a statistic passes with probability p,
 // one- or two-tailed, as the double nearest the true quantile. A value beyond
 // the double range is infinity, a positive one below it 0. Boost.Math gives
-// the special functions and stays inside quantiles.cpp, so only that file
-// pays for its headers.
+// the special functions and stays inside src/exact's sources, so only they
+// pay for its headers.
 #pragma once
 
 namespace bonferroni::exact {
