@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "cli/completion.hpp"
 #include "cli/names.hpp"
 #include "cli/number_list.hpp"
 #include "cli/option_checks.hpp"
@@ -80,13 +81,8 @@ const Method& method_of(const std::string& text) {
 }
 
 Form form_of(const std::string& text) {
-  constexpr std::pair<std::string_view, Form> kForms[] = {{"text", Form::kText},
-                                                          {"csv", Form::kCsv},
-                                                          {"json", Form::kJson},
-                                                          {"markdown", Form::kMarkdown},
-                                                          {"md", Form::kMarkdown}};
   if (text.empty()) return Form::kText;
-  for (const auto& [name, form] : kForms) {
+  for (const auto& [name, form] : kFormNames) {
     if (same_name(text, name)) return form;
   }
   refuse("--format", text, "text, csv, json, markdown (or md)");
@@ -338,6 +334,10 @@ Parsed parse_command_line(const std::vector<std::string>& args) {
   option("--threads", texts.threads, "N",
          "threads for the cells, 1 to 256 (default one per core); the same answer for any N");
   option("--printer", texts.printer, "DEST", "the page's option, taken alone: bonferroni --printer DEST");
+  // The build asks for the shells' completion scripts, made from the options
+  // above: taken only alone, and no option of the table, so --help, the
+  // nearest-option hint and the checks of the options never see it.
+  if (args.size() == 2 && args[0] == "--completion") return {std::nullopt, completion_script(app, args[1])};
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 reads from the back
   try {
