@@ -17,8 +17,8 @@
 
 namespace {
 
-// A fuzz input may ask for up to kMaxCells cells; the values of only this
-// many are worked out, so each input stays quick.
+// A fuzz input may ask for up to its form's limit of cells; the values of only
+// this many are worked out, so each input stays quick.
 constexpr std::size_t kMostCellsFilled = 16;
 
 std::vector<std::string> arguments_of(std::string_view bytes) {
@@ -56,11 +56,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const Request& request = *parsed.request;
-  std::vector<Cell> cells = table_cells(request);
-  if (cells.empty() || cells.size() > kMaxCells) std::abort();
+  const CellIndex index(request);
+  const std::size_t limit = request.writes_rows() ? kMaxRowCells : kMaxCells;
+  if (index.size() == 0 || index.size() > limit) std::abort();
   // The classic searches take up to seconds a cell: only the exact values.
-  if (cells.size() > kMostCellsFilled || request.shows_classic()) return 0;
+  if (index.size() > kMostCellsFilled || request.shows_classic()) return 0;
+  std::vector<Cell> cells = table_cells(request);
   if (!fill_values(request, cells, TableWatch{[](std::size_t) {}, [] { return false; }})) std::abort();
-  if (answer_text(request, cells).empty()) std::abort();
+  std::string answer;
+  if (request.writes_rows()) {
+    const bool any_failed = std::any_of(cells.begin(), cells.end(), [](const Cell& cell) { return cell.failed(); });
+    const std::vector<Column> columns = columns_of(request, any_failed);
+    const RowForm& form = row_form(request);
+    answer = form.head(columns);
+    for (std::size_t place = 0; place < cells.size(); ++place) form.append_row(answer, request, columns, cells[place], place);
+    answer += form.tail;
+  } else {
+    answer = laid_out_text(request, cells);
+  }
+  if (answer.empty()) std::abort();
   return 0;
 }
