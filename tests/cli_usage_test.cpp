@@ -216,6 +216,8 @@ TEST(UsageTest, SpellingsOfTheSameRequestGiveTheSameAnswer) {
       {{"f", "--df1", "3", "--df2", "InF"}, {"f", "--df1", "3", "--df2", "inf"}},
       {{"z", "--format", "md"}, {"z", "--format", "markdown"}},
       {{"z", "-f", "MD"}, {"z", "--format", "markdown"}},
+      {{"adjust", "--format", "md", "0.01", "0.2"}, {"adjust", "--format", "markdown", "0.01", "0.2"}},
+      {{"t", "--df", "9", "--observed", "2.5", "-f", "md"}, {"t", "--df", "9", "--observed", "2.5", "-f", "markdown"}},
       {{"z", "-m", "3", "--method", "\u0161id\u00E1k"}, {"z", "-m", "3", "--method", "sidak"}},  // šidák
       {{"z", "-m", "3", "--method", "\u0160id\u00E1k"}, {"z", "-m", "3", "--method", "sidak"}},  // Šidák
       {{"z", "-m", "3", "--method", "\u0160ID\u00C1K"}, {"z", "-m", "3", "--method", "sidak"}},  // ŠIDÁK

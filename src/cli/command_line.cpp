@@ -262,7 +262,6 @@ bool stops_in_order_at_break(const std::vector<std::string>& args) { return !is_
 
 int run_command_line(const std::vector<std::string>& args, Streams streams) {
   if (is_decision_command(args)) return run_decision_command(args, streams);
-  if (is_decision_command(args)) return run_decision_command(args, streams);
   Parsed parsed;
   try {
     parsed = parse_command_line(args);

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "cli/completion.hpp"
 #include "cli/decision_request.hpp"
 #include "cli/names.hpp"
 #include "cli/number_list.hpp"
@@ -62,14 +63,18 @@ struct OptionTexts {
                    std::string(accepted));
 }
 
+// The names --method takes beside the methods' own.
+constexpr std::string_view kFdr = "fdr";  // bh
+constexpr std::string_view kAll = "all";  // every method
+
 std::string method_names() {
   std::string names;
   for (const adjust::MethodInfo& info : adjust::methods()) {
     if (!names.empty()) names += ", ";
     names += info.name;
-    if (info.method == adjust::Method::kBenjaminiHochberg) names += " (or fdr)";
+    if (info.method == adjust::Method::kBenjaminiHochberg) names += " (or " + std::string(kFdr) + ")";
   }
-  return names + ", or all";
+  return names + ", or " + std::string(kAll);
 }
 
 std::vector<adjust::Method> methods_of(const std::string& text) {
@@ -82,9 +87,9 @@ std::vector<adjust::Method> methods_of(const std::string& text) {
   for (;;) {
     const std::size_t comma = text.find(',', start);
     const std::string_view name = std::string_view(text).substr(start, comma - start);
-    if (same_name(name, "all")) {
+    if (same_name(name, kAll)) {
       for (const adjust::MethodInfo& info : adjust::methods()) add(info.method);
-    } else if (same_name(name, "fdr")) {
+    } else if (same_name(name, kFdr)) {
       add(adjust::Method::kBenjaminiHochberg);
     } else {
       const auto found = std::find_if(adjust::methods().begin(), adjust::methods().end(),
@@ -106,13 +111,11 @@ double one_value(const std::string& text, const ListRule& rule) {
 }
 
 Form form_of(const std::string& text) {
-  constexpr std::pair<std::string_view, Form> kForms[] = {
-      {"text", Form::kText}, {"csv", Form::kCsv}, {"json", Form::kJson}, {"markdown", Form::kMarkdown}};
   if (text.empty()) return Form::kText;
-  for (const auto& [name, form] : kForms) {
+  for (const auto& [name, form] : kFormNames) {
     if (same_name(text, name)) return form;
   }
-  refuse("--format", text, "text, csv, json, markdown");
+  refuse("--format", text, "text, csv, json, markdown (or md)");
 }
 
 void read_common(DecisionRequest& request, const OptionTexts& texts) {
@@ -236,37 +239,25 @@ void read_observed(DecisionRequest& request, const OptionTexts& texts) {
   }
 }
 
-bool is_option_name(std::string_view arg, std::string_view name) {
-  return arg == name || (arg.starts_with(name) && arg.size() > name.size() && arg[name.size()] == '=');
-}
+// A decision command's options: the parser reads them into `texts`, and the
+// shells' completion scripts are made from the same table.
+struct DecisionOptions {
+  explicit DecisionOptions(bool adjusting);
+  OptionTexts texts;
+  std::vector<std::pair<CLI::Option*, const std::string*>> given;  // each option and its text
+  CLI::App app;
+};
 
-}  // namespace
-
-bool is_decision_command(const std::vector<std::string>& args) {
-  if (!args.empty() && same_name(args.front(), kCommand)) return true;
-  for (const std::string& arg : args) {
-    if (arg == "--") break;
-    for (const std::string_view name : kDecisionOptions) {
-      if (is_option_name(arg, name)) return true;
-    }
-  }
-  return false;
-}
-
-ParsedDecision parse_decision_command_line(const std::vector<std::string>& all_args) {
-  const bool adjusting = !all_args.empty() && same_name(all_args.front(), kCommand);
-  const std::vector<std::string> args(all_args.begin() + (adjusting ? 1 : 0), all_args.end());
-  CLI::App app{adjusting ? "Adjusted p-values and verdicts for many tests at once: bonferroni adjust [OPTIONS] "
-                           "[P ...], the p-values P as operands (blanks or commas between them), on standard input "
-                           "(no operand, or -), or in --input FILE."
-                         : "The p-values of observed statistics, adjusted, with critical values and verdicts.",
-               adjusting ? "bonferroni adjust" : "bonferroni"};
+DecisionOptions::DecisionOptions(bool adjusting)
+    : app{adjusting ? "Adjusted p-values and verdicts for many tests at once: bonferroni adjust [OPTIONS] "
+                      "[P ...], the p-values P as operands (blanks or commas between them), on standard input "
+                      "(no operand, or -), or in --input FILE."
+                    : "The p-values of observed statistics, adjusted, with critical values and verdicts.",
+          adjusting ? "bonferroni adjust" : "bonferroni"} {
   app.footer(std::string(adjusting ? kAdjustExamples : kObservedExamples));
   app.set_version_flag("-V,--version", std::string("bonferroni ") + BONFERRONI_VERSION);
   app.allow_extras();
-  OptionTexts texts;
-  std::vector<std::pair<CLI::Option*, const std::string*>> given;
-  auto option = [&app, &given](const char* names, std::string& text, const char* type, const char* help) {
+  auto option = [this](const char* names, std::string& text, const char* type, const char* help) {
     given.emplace_back(app.add_option(names, text, help)->type_name(type)->take_last(), &text);
   };
   if (!adjusting) {
@@ -294,7 +285,31 @@ ParsedDecision parse_decision_command_line(const std::vector<std::string>& all_a
   option("-f,--format", texts.format, "FORM",
          "text (default), csv (a table's columns unchanged, the new ones after), json or markdown");
   if (!adjusting) option("--digits", texts.digits, "N", "decimals of the critical values in text and markdown (default 4)");
+}
 
+bool is_option_name(std::string_view arg, std::string_view name) {
+  return arg == name || (arg.starts_with(name) && arg.size() > name.size() && arg[name.size()] == '=');
+}
+
+}  // namespace
+
+bool is_decision_command(const std::vector<std::string>& args) {
+  if (!args.empty() && same_name(args.front(), kCommand)) return true;
+  for (const std::string& arg : args) {
+    if (arg == "--") break;
+    for (const std::string_view name : kDecisionOptions) {
+      if (is_option_name(arg, name)) return true;
+    }
+  }
+  return false;
+}
+
+ParsedDecision parse_decision_command_line(const std::vector<std::string>& all_args) {
+  const bool adjusting = !all_args.empty() && same_name(all_args.front(), kCommand);
+  const std::vector<std::string> args(all_args.begin() + (adjusting ? 1 : 0), all_args.end());
+  DecisionOptions options(adjusting);
+  CLI::App& app = options.app;
+  const OptionTexts& texts = options.texts;
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 reads from the back
   try {
     app.parse(reversed);
@@ -306,7 +321,7 @@ ParsedDecision parse_decision_command_line(const std::vector<std::string>& all_a
     throw UsageError(parse_error_text(error));
   }
   refuse_repeated(app);
-  for (const auto& [option_given, text] : given) {
+  for (const auto& [option_given, text] : options.given) {
     if (option_given->count() > 0 && text->empty()) {
       throw UsageError(option_given->get_name() + ": \"\" is not taken; accepted: a value that is not empty");
     }
@@ -351,6 +366,15 @@ ParsedDecision parse_decision_command_line(const std::vector<std::string>& all_a
   if (request.statistic == nullptr) refuse("statistic", texts.statistic, "z, t, f, r, chi2 (or chisq)");
   read_observed(request, texts);
   return {request, ""};
+}
+
+std::string completion_script_with_decisions(const CLI::App& tables, std::string_view shell) {
+  const DecisionOptions observed(false), adjusting(true);
+  std::vector<std::string> methods;
+  for (const adjust::MethodInfo& info : adjust::methods()) methods.emplace_back(info.name);
+  methods.emplace_back(kFdr);
+  methods.emplace_back(kAll);
+  return completion_script({tables, observed.app, adjusting.app, std::string(kCommand), methods}, shell);
 }
 
 }  // namespace bonferroni::cli

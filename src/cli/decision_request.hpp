@@ -6,11 +6,16 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "adjust/adjust.hpp"
 #include "cli/request.hpp"
 #include "cli/statistics.hpp"
+
+namespace CLI {
+class App;
+}
 
 namespace bonferroni::cli {
 
@@ -49,5 +54,9 @@ bool is_decision_command(const std::vector<std::string>& args);
 
 // The arguments without the program's name. Throws UsageError.
 ParsedDecision parse_decision_command_line(const std::vector<std::string>& args);
+
+// The completion script for `shell` over the tables' options `tables` and the
+// decision commands' own. Throws UsageError for a shell without one.
+std::string completion_script_with_decisions(const CLI::App& tables, std::string_view shell);
 
 }  // namespace bonferroni::cli

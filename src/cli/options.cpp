@@ -8,7 +8,7 @@
 #include <cmath>
 #include <string>
 
-#include "cli/completion.hpp"
+#include "cli/decision_request.hpp"
 #include "cli/names.hpp"
 #include "cli/number_list.hpp"
 #include "cli/option_checks.hpp"
@@ -335,9 +335,11 @@ Parsed parse_command_line(const std::vector<std::string>& args) {
          "threads for the cells, 1 to 256 (default one per core); the same answer for any N");
   option("--printer", texts.printer, "DEST", "the page's option, taken alone: bonferroni --printer DEST");
   // The build asks for the shells' completion scripts, made from the options
-  // above: taken only alone, and no option of the table, so --help, the
+  // above and the decision commands': taken only alone, and no option of the table, so --help, the
   // nearest-option hint and the checks of the options never see it.
-  if (args.size() == 2 && args[0] == "--completion") return {std::nullopt, completion_script(app, args[1])};
+  if (args.size() == 2 && args[0] == "--completion") {
+    return {std::nullopt, completion_script_with_decisions(app, args[1])};
+  }
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 reads from the back
   try {
