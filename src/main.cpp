@@ -22,19 +22,17 @@
 #include "linux/fd_write.hpp"
 #include "linux/linux_platform.hpp"
 #include "linux/printer_destination.hpp"
+#include "linux/signals.hpp"
 
 namespace {
-
-// A bad printer destination: one line on standard error, before the terminal
-// is touched.
-constexpr int kUsageStatus = 2;
 
 int run_page(const std::optional<std::string>& printer_option) {
   using namespace bonferroni;
   auto printer = choose_printer(printer_option, std::getenv(kPrinterVariable));
   if (const auto* complaint = std::get_if<std::string>(&printer)) {
+    // One line on standard error, before the terminal is touched.
     write_all(STDERR_FILENO, *complaint + "\n");
-    return kUsageStatus;
+    return cli::kUsageStatus;
   }
   int status = kNormalEndStatus;
   try {
@@ -63,7 +61,11 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (const auto page = bonferroni::cli::page_arguments(args)) return run_page(page->printer);
   try {
-    return bonferroni::cli::run_command_line(args, {std::cout, std::cerr, isatty(STDERR_FILENO) == 1});
+    std::optional<bonferroni::BreakKeyWatch> break_key;
+    if (bonferroni::cli::stops_in_order_at_break(args)) break_key.emplace();
+    return bonferroni::cli::run_command_line(args, {std::cout, std::cerr, isatty(STDERR_FILENO) == 1,
+                                                    &bonferroni::BreakKeyWatch::pressed, &std::cin,
+                                                    isatty(STDOUT_FILENO) == 1});
   } catch (const std::exception& failure) {
     // Not reached for valid input; should a library fail, it says why instead of aborting.
     std::cerr << "bonferroni: " << failure.what() << "\n";

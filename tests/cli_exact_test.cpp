@@ -8,15 +8,18 @@
 // or a wrong degree of freedom shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iomanip>
 #include <limits>
 #include <numbers>
 #include <string_view>
 
 #include "exact/quantiles.hpp"
+#include "support/upper_tails.hpp"
 
 namespace bonferroni {
 namespace {
@@ -84,7 +87,7 @@ double exact_value(const ExactCase& c) {
     case Stat::kChi:
       break;
   }
-  return exact::critical_chi_squared(c.df1, c.p);
+  return exact::critical_chi_square(c.df1, c.p);
 }
 
 constexpr std::string_view kDunn = "Bonferroni z table, two-tailed, alpha .05 (Dunn 1961)";
@@ -247,7 +250,7 @@ TEST(ExactClosedFormTest, TAndFAndChiSquaredWithFewDfFollowTheirFormulas) {
       EXPECT_NEAR(exact::critical_f(2, d, p), d / 2 * (std::pow(p, -2 / d) - 1), 1e-11 * exact::critical_f(2, d, p));
     }
     // chi-squared with 2 df: P(X > x) = exp(-x / 2).
-    EXPECT_NEAR(exact::critical_chi_squared(2, p), -2 * std::log(p), 1e-12 * -2 * std::log(p));
+    EXPECT_NEAR(exact::critical_chi_square(2, p), -2 * std::log(p), 1e-12 * -2 * std::log(p));
   }
 }
 
@@ -272,7 +275,7 @@ TEST(ExactIdentityTest, StatisticsAgreeWhereTheirDistributionsMeet) {
   for (const double p : {0.05, 0.01, 0.05 / 7, 1e-6}) {
     SCOPED_TRACE(p);
     const double z = exact::critical_z(p, 2);
-    EXPECT_DOUBLE_EQ(exact::critical_chi_squared(1, p), z * z);
+    EXPECT_DOUBLE_EQ(exact::critical_chi_square(1, p), z * z);
     EXPECT_DOUBLE_EQ(exact::critical_t(kInf, p, 2), z);
     EXPECT_DOUBLE_EQ(exact::critical_t(kInf, p, 1), exact::critical_z(p, 1));
     for (const double df : {1.0, 3.0, 10.0, 60.0, 1000.0}) {
@@ -285,7 +288,7 @@ TEST(ExactIdentityTest, StatisticsAgreeWhereTheirDistributionsMeet) {
           << df;
     }
     for (const double df1 : {1.0, 4.0, 12.0}) {
-      EXPECT_DOUBLE_EQ(exact::critical_f(df1, kInf, p), exact::critical_chi_squared(df1, p) / df1);
+      EXPECT_DOUBLE_EQ(exact::critical_f(df1, kInf, p), exact::critical_chi_square(df1, p) / df1);
       // F(df1, df2) reaches its limit as df2 grows.
       EXPECT_NEAR(exact::critical_f(df1, 1e9, p), exact::critical_f(df1, kInf, p), 1e-6);
     }
@@ -294,16 +297,52 @@ TEST(ExactIdentityTest, StatisticsAgreeWhereTheirDistributionsMeet) {
   }
 }
 
+// How far the rate may lie outside the tails at a quantile's neighbouring
+// doubles: the reference tails' own error in long double, which log-gamma's
+// rounding makes grow with the largest shape a (about a ln a ulps): 1e-12 for
+// the small ones, 8e-7 at df 1e10.
+long double tail_slack(double largest_df) {
+  const long double a = std::isinf(largest_df) ? 0 : largest_df / 2;
+  return 1e-12L + 64 * std::numeric_limits<long double>::epsilon() * a * std::log(a + 2);
+}
+
+// The rate lies between the upper tails at the doubles on either side of the
+// quantile (or no finite double has a tail as far out, for an infinite one): the
+// inverse solved its equation to the double it gives.
+template <class Tail>
+::testing::AssertionResult SolvesTail(double quantile, long double rate, double largest_df, Tail tail) {
+  const long double slack = tail_slack(largest_df);
+  if (std::isnan(quantile)) return ::testing::AssertionFailure() << "NaN";
+  if (std::isinf(quantile)) {
+    const long double last = tail(std::copysign(std::numeric_limits<double>::max(), quantile));
+    if (quantile > 0 ? last >= rate * (1 - slack) : last <= rate * (1 + slack)) {
+      return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << quantile << ", though the last double's tail is " << last;
+  }
+  const long double below = tail(std::nextafter(quantile, -kInf));
+  const long double above = tail(std::nextafter(quantile, kInf));
+  if (below >= rate * (1 - slack) && above <= rate * (1 + slack)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << std::setprecision(20) << quantile << " has the tails " << below
+                                       << " and " << above << " around it, not the rate " << rate;
+}
+
 // Valid input never fails, to the limits of the command line: df from 0.001 to
 // 1e10, rates from 1e-116 (alpha 1e-100 over 9e15 comparisons) to near 1.
 // F(1.7, 2.89) at 1e-19 is where Boost's default of 200 root-finding steps
-// did not suffice.
+// did not suffice. Every value is checked to solve its tail equation against
+// tails computed independently (tests/support/upper_tails).
 TEST(ExactRangeTest, ExtremeButValidInputsGiveFiniteOrInfiniteValuesWithoutThrowing) {
+  using namespace test_support;
   constexpr double kDfs[] = {0.001, 0.01, 0.6, 1.0, 1.7, 2.89, 32767.0, 1e7, 1e10};
   for (const double p : {0.999, 0.5, 1e-12, 1e-19, 1e-100, 1e-116}) {
+    const long double rate = p;
     for (const double df1 : kDfs) {
       for (const double df2 : {0.001, 1.0, 2.89, 1e6, 1e10, kInf}) {
-        EXPECT_FALSE(std::isnan(exact::critical_f(df1, df2, p))) << p << " " << df1 << " " << df2;
+        const double f = exact::critical_f(df1, df2, p);
+        EXPECT_FALSE(std::isnan(f)) << p << " " << df1 << " " << df2;
+        EXPECT_TRUE(SolvesTail(f, rate, std::isinf(df2) ? df1 : std::max(df1, df2), [&](long double x) { return tail_above_f(df1, df2, x); }))
+            << "F(" << df1 << ", " << df2 << ") at " << p;
       }
     }
     for (const double df : kDfs) {
@@ -311,11 +350,20 @@ TEST(ExactRangeTest, ExtremeButValidInputsGiveFiniteOrInfiniteValuesWithoutThrow
       EXPECT_FALSE(std::isnan(exact::critical_t(df, p, 2)));
       EXPECT_FALSE(std::isnan(exact::critical_t(df, p, 1)));
       EXPECT_FALSE(std::isnan(exact::critical_r(df, p, 2)));
-      EXPECT_FALSE(std::isnan(exact::critical_chi_squared(df, p)));
+      EXPECT_FALSE(std::isnan(exact::critical_chi_square(df, p)));
       EXPECT_FALSE(std::isnan(exact::critical_f(df, df, p)));
       EXPECT_LE(std::abs(exact::critical_r(df, p, 2)), 1.0);
+      auto t_tail = [&](long double x) { return tail_above_t(df, x); };
+      EXPECT_TRUE(SolvesTail(exact::critical_t(df, p, 2), rate / 2, df, t_tail)) << "t two-tailed";
+      EXPECT_TRUE(SolvesTail(exact::critical_t(df, p, 1), rate, df, t_tail)) << "t one-tailed";
+      EXPECT_TRUE(SolvesTail(exact::critical_r(df, p, 2), rate / 2, df, [&](long double x) { return tail_above_r(df, x); }))
+          << "r";
+      EXPECT_TRUE(SolvesTail(exact::critical_chi_square(df, p), rate, df,
+                             [&](long double x) { return tail_above_chi_square(df, x); }))
+          << "chi-square";
     }
     EXPECT_FALSE(std::isnan(exact::critical_z(p, 2)));
+    EXPECT_TRUE(SolvesTail(exact::critical_z(p, 2), rate / 2, 0, [](long double x) { return tail_above_z(x); }));
   }
   // Beyond the double range the value is infinity, not an exception.
   EXPECT_EQ(exact::critical_f(1, 1, 1e-300), kInf);

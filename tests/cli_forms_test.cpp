@@ -11,94 +11,27 @@
 #include <string>
 #include <vector>
 
+#include "cli/forms.hpp"
+#include "cli/request.hpp"
+#include "cli/table.hpp"
 #include "exact/quantiles.hpp"
+#include "support/answer_readers.hpp"
 #include "support/cli_run.hpp"
 
 namespace bonferroni {
 namespace {
 
 using test_support::run_cli;
-using Rows = std::vector<std::vector<std::string>>;
-
-// RFC 4180: fields split at commas, quoted fields may hold commas, quotes
-// (doubled) and line ends.
-Rows read_csv(const std::string& text) {
-  Rows rows(1);
-  std::string field;
-  bool quoted = false;
-  bool row_open = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    row_open = true;
-    if (quoted) {
-      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-        field += '"';
-        ++i;
-      } else if (c == '"') {
-        quoted = false;
-      } else {
-        field += c;
-      }
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == ',') {
-      rows.back().push_back(field);
-      field.clear();
-    } else if (c == '\n') {
-      rows.back().push_back(field);
-      field.clear();
-      rows.emplace_back();
-      row_open = false;
-    } else {
-      field += c;
-    }
-  }
-  EXPECT_FALSE(quoted) << "a quote is not closed";
-  EXPECT_FALSE(row_open) << "the last row has no line end";
-  rows.pop_back();
-  return rows;
-}
+using test_support::read_csv;
+using test_support::read_markdown;
+using test_support::read_text;
+using test_support::Rows;
 
 double number(const std::string& text) {
   double value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   EXPECT_TRUE(error == std::errc() && end == text.data() + text.size()) << "not a plain number: " << text;
   return value;
-}
-
-// The rows of the text form's table, split at runs of blanks, after the caption.
-Rows read_text(const std::string& text) {
-  std::istringstream lines(text);
-  std::string line;
-  std::getline(lines, line);  // the caption
-  Rows rows;
-  while (std::getline(lines, line)) {
-    std::istringstream words(line);
-    std::vector<std::string> row;
-    for (std::string word; words >> word;) row.push_back(word);
-    rows.push_back(row);
-  }
-  return rows;
-}
-
-// The cells of a Markdown pipe table, after the caption and its empty line.
-Rows read_markdown(const std::string& text) {
-  std::istringstream lines(text);
-  std::string line;
-  Rows rows;
-  while (std::getline(lines, line)) {
-    if (!line.starts_with("|")) continue;
-    std::vector<std::string> row;
-    std::size_t start = 1;
-    for (std::size_t bar; (bar = line.find('|', start)) != std::string::npos; start = bar + 1) {
-      std::string cell = line.substr(start, bar - start);
-      cell.erase(0, cell.find_first_not_of(' '));
-      cell.erase(cell.find_last_not_of(' ') + 1);
-      row.push_back(cell);
-    }
-    rows.push_back(row);
-  }
-  return rows;
 }
 
 TEST(CsvFormTest, OneHeaderRowThenEveryCellAtFullPrecision) {
@@ -128,7 +61,7 @@ TEST(CsvFormTest, AClassicErrorIsAQuotableTextBesideAnEmptyValue) {
   EXPECT_EQ(rows[1].back(), "");
   EXPECT_EQ(rows[2].back(), "In line 21 EXP(X) would overflow because ABS(X) > 87.336");
   EXPECT_EQ(rows[2][rows[2].size() - 3], "");  // no classic value
-  EXPECT_EQ(number(rows[2][rows[2].size() - 4]), exact::critical_chi_squared(1600, 0.05));
+  EXPECT_EQ(number(rows[2][rows[2].size() - 4]), exact::critical_chi_square(1600, 0.05));
 }
 
 TEST(JsonFormTest, AnArrayOfObjectsNamingEveryInputAndOutput) {
@@ -159,6 +92,23 @@ TEST(JsonFormTest, AnArrayOfObjectsNamingEveryInputAndOutput) {
   EXPECT_EQ(json[2]["exact"].get<double>(), exact::critical_f(3, INFINITY, 0.05));
   EXPECT_TRUE(json[2]["classic"].is_null());
   EXPECT_TRUE(json[2]["error"].is_string());
+}
+
+// The program's own texts hold no quote, backslash or control byte, so the
+// writer's escaping is seen on a cell given such an error text.
+TEST(JsonFormTest, QuotesBackslashesAndControlBytesInATextAreEscaped) {
+  const cli::Parsed parsed = cli::parse_command_line({"z", "-f", "json"});
+  ASSERT_TRUE(parsed.request);
+  std::vector<cli::Cell> cells = cli::table_cells(*parsed.request);
+  ASSERT_EQ(cells.size(), 1u);
+  const std::string odd = "a \"quoted\" C:\\path\\ with\ta tab,\nnew line and \x01";
+  cells[0].exact_error = odd;
+  const std::string written = cli::json_form(*parsed.request, cells);
+  EXPECT_NE(written.find(R"("a \"quoted\" C:\\path\\ with\u0009a tab,\u000anew line and \u0001")"),
+            std::string::npos)
+      << written;
+  const nlohmann::json json = nlohmann::json::parse(written);
+  EXPECT_EQ(json[0]["error"], odd);
 }
 
 // Where Boost.Math gives no finite quantile the cell says so, in every form,
@@ -250,6 +200,15 @@ TEST(TextFormTest, MoreThanTwoVaryingInputsListEveryCombination) {
   const Rows rows = read_text(answer.out);
   ASSERT_EQ(rows.size(), 9u);
   EXPECT_EQ(rows[0], (std::vector<std::string>{"alpha", "comparisons", "df1", "df2", "rate", "exact"}));
+  // One row per combination, df2 outermost, then df1 and the comparisons; the
+  // values are R 4.2.2's qf(rate, df1, df2, lower.tail = FALSE) at four decimals.
+  const Rows combinations = {
+      {"0.05", "1", "1", "5", "0.05", "6.6079"},   {"0.05", "2", "1", "5", "0.025", "10.0070"},
+      {"0.05", "1", "2", "5", "0.05", "5.7861"},   {"0.05", "2", "2", "5", "0.025", "8.4336"},
+      {"0.05", "1", "1", "10", "0.05", "4.9646"},  {"0.05", "2", "1", "10", "0.025", "6.9367"},
+      {"0.05", "1", "2", "10", "0.05", "4.1028"},  {"0.05", "2", "2", "10", "0.025", "5.4564"},
+  };
+  EXPECT_EQ(Rows(rows.begin() + 1, rows.end()), combinations);
 }
 
 TEST(TextFormTest, CompareListsExactClassicAndTheirRelativeDifference) {

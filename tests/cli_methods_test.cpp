@@ -110,12 +110,12 @@ TEST(TableTest, ValuesAreFilledAsTheSourceAsksAndEachCellIsCounted) {
   std::vector<Cell> cells = table_cells(request);
   std::vector<std::size_t> done;
   request.source = Source::kExact;
-  fill_values(request, cells, [&done](std::size_t n) { done.push_back(n); });
+  EXPECT_TRUE(fill_values(request, cells, {[&done](std::size_t n) { done.push_back(n); }}));
   EXPECT_EQ(done, (std::vector<std::size_t>{1, 2}));
   EXPECT_TRUE(cells[1].exact);
   EXPECT_FALSE(cells[1].classic);
   request.source = Source::kCompare;
-  fill_values(request, cells, [](std::size_t) {});
+  EXPECT_TRUE(fill_values(request, cells, {}));
   ASSERT_TRUE(cells[1].classic);
   // The page's z at p = 0.01 (2.5758317) against the exact 2.5758293.
   EXPECT_NEAR(*cells[1].classic, 2.5758317, 1e-7);

@@ -64,7 +64,7 @@ const BadInput kBadInputs[] = {
     {{"t", "--df", "3", "--df1", "3"}, {"--df1", "not taken for t", "--df"}},
     {{"z", "--tails", "3"}, {"--tails", "\"3\"", "1 or 2"}},
     {{"chi2", "--df", "3", "--tails", "2"}, {"--tails", "not taken for chi2", "upper tail"}},
-    {{"f", "--df1", "1", "--df2", "2", "--tails", "1"}, {"--tails", "not taken for f"}},
+    {{"f", "--df1", "1", "--df2", "2", "--tails", "2"}, {"--tails", "not taken for f", "accepted: 1, or no --tails"}},
     {{"t", "--df", "3", "--tails", "1", "--classic"}, {"--tails", "\"1\"", "two-tailed", "accepted"}},
     {{"z", "--method", "tukey"}, {"--method", "\"tukey\"", "bonferroni, sidak, holm"}},
     {{"z", "--format", "xml"}, {"--format", "\"xml\"", "text, csv, json, markdown"}},
@@ -106,13 +106,143 @@ TEST_P(BadInputTest, OneLineOnStandardErrorStatusTwoNothingOnStandardOutput) {
 
 INSTANTIATE_TEST_SUITE_P(Refused, BadInputTest, ::testing::ValuesIn(kBadInputs));
 
+// Each message whole, as the user reads it: what went wrong, with what was
+// given quoted whole, and what to write instead.
+TEST(UsageMessageTest, EachMessageSaysWhatWasMeant) {
+  constexpr std::string_view kAlphaAccepted =
+      "accepted: rates from 1e-100 up to but not including 1, lists such as 0.05,0.01";
+  constexpr std::string_view kCountAccepted = "accepted: whole numbers from 1, lists and ranges such as 2-10,15,20";
+  constexpr std::string_view kOptions =
+      "accepted: --alpha, --comparisons, --df, --df1, --df2, --tails, --method, --classic, --compare, --format, "
+      "--digits, --help, --version";
+  const auto with = [](std::string_view head, std::string_view tail) { return std::string(head) + std::string(tail); };
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      // A comma inside what reads as one number.
+      {{"z", "--alpha", "0,05"},
+       with("--alpha: \"0,05\" is not taken: a comma separates list items and a point marks decimals; for one "
+            "number write 0.05; ",
+            kAlphaAccepted)},
+      {{"z", "-m", "1,000,000"},
+       with("--comparisons: \"1,000,000\" is not taken: a comma separates list items and a point marks decimals; "
+            "for one number write 1000000; ",
+            kCountAccepted)},
+      {{"z", "-m", "0,5"},
+       with("--comparisons: \"0,5\" is not taken: a comma separates list items and a point marks decimals; for one "
+            "number write 0.5; ",
+            kCountAccepted)},
+      // A percentage where a proportion is meant.
+      {{"z", "--alpha", "5"},
+       with("--alpha: \"5\" is 1 or more: alpha is a proportion such as 0.05, not a percentage (5% is 0.05); ",
+            kAlphaAccepted)},
+      {{"z", "--alpha", "1"},
+       with("--alpha: \"1\" is 1 or more: alpha is a proportion such as 0.05, not a percentage (1% is 0.01); ",
+            kAlphaAccepted)},
+      {{"z", "--alpha", "250"},
+       with("--alpha: \"250\" is 1 or more: alpha is a proportion such as 0.05, not a percentage; ", kAlphaAccepted)},
+      {{"z", "--alpha", "5%"},
+       with("--alpha: \"5%\" is a percentage: alpha is a proportion such as 0.05 (5% is 0.05); ", kAlphaAccepted)},
+      {{"z", "--alpha", "0.05,2.5%"},
+       with("--alpha: \"2.5%\" is a percentage: alpha is a proportion such as 0.05 (2.5% is 0.025); ",
+            kAlphaAccepted)},
+      // What was given, whole: blanks, tabs and line ends shown.
+      {{"z", "-m", "3\r"},
+       with("--comparisons: \"3?\" (ending in CR: a script with Windows line ends?) is not a number; ",
+            kCountAccepted)},
+      {{"t\r"},
+       "statistic: \"t?\" (ending in CR: a script with Windows line ends?) is not taken; accepted: z, t, f, r, chi2 "
+       "(or chisq)"},
+      {{"z", "-m", "\t3 "}, with("--comparisons: \"?3 \" is not a number; ", kCountAccepted)},
+      {{"z", "-m", " 3\n4"}, with("--comparisons: \" 3?4\" is not a number; ", kCountAccepted)},
+      {{"z", "--alpha=0.05\u202E"}, with("--alpha: \"0.05?\" is not a number; ", kAlphaAccepted)},
+      // The nearest option to a misspelt one.
+      {{"z", "--comparison", "5"}, with("\"--comparison\" is not an option (did you mean --comparisons?); ", kOptions)},
+      {{"z", "--comparisons5"}, with("\"--comparisons5\" is not an option (did you mean --comparisons?); ", kOptions)},
+      {{"z", "--Alpha=0.1"}, with("\"--Alpha=0.1\" is not an option (did you mean --alpha?); ", kOptions)},
+      {{"z", "--aplha", "0.1"}, with("\"--aplha\" is not an option (did you mean --alpha?); ", kOptions)},
+      {{"z", "--comp", "5"},
+       with("\"--comp\" is not an option (did you mean --comparisons or --compare?); ", kOptions)},
+      {{"t", "--dff", "3"}, with("\"--dff\" is not an option (did you mean --df, --df1 or --df2?); ", kOptions)},
+      {{"z", "--quiet"}, with("\"--quiet\" is not an option; ", kOptions)},
+      {{"z", "-q"}, with("\"-q\" is not an option; ", kOptions)},
+      {{"z", "--tailzzz"}, with("\"--tailzzz\" is not an option; ", kOptions)},  // three letters off
+      {{"z", "--" + std::string(5000, 'a')},
+       with("\"--" + std::string(98, 'a') + "...\" is not an option; ", kOptions)},
+      // An option given twice.
+      {{"t", "--df", "10", "--df", "20"},
+       "--df: given twice (\"10\", \"20\"); accepted: --df once, with one list for several values: --df 10,20"},
+      {{"t", "--alpha", "0.05", "-d", "10", "-a", "0.01"},
+       "--alpha: given twice (\"0.05\", \"0.01\"); accepted: --alpha once, with one list for several values: "
+       "--alpha 0.05,0.01"},
+      {{"z", "-m", "2", "-m", "3", "--comparisons=4"},
+       "--comparisons: given 3 times (\"2\", \"3\", \"4\"); accepted: --comparisons once, with one list for several "
+       "values: --comparisons 2,3,4"},
+      {{"z", "-f", "csv", "--format", "json"}, "--format: given twice (\"csv\", \"json\"); accepted: --format once"},
+      {{"z", "--classic", "--classic"}, "--classic: given twice; accepted: --classic once"},
+      {{"z", "-m", "2\x1b[2J", "-m", "3"},
+       "--comparisons: given twice (\"2?[2J\", \"3\"); accepted: --comparisons once, with one list for several "
+       "values: --comparisons 2?[2J,3"},
+      // Options that contradict each other.
+      {{"z", "--classic", "--compare"},
+       "--classic and --compare: not taken together; accepted: one of them, --classic for the classic values alone "
+       "or --compare for exact and classic values side by side"},
+      // F and chi-squared are of the upper tail: one tail, never two.
+      {{"chi2", "--df", "3", "--tails", "2"},
+       "--tails: \"2\" is not taken for chi2, whose critical value is always of the upper tail; accepted: 1, or no "
+       "--tails"},
+      {{"f", "--df1", "3", "--df2", "12", "--tails", "2"},
+       "--tails: \"2\" is not taken for f, whose critical value is always of the upper tail; accepted: 1, or no "
+       "--tails"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(one_line_text(c.message));
+    const auto answer = run_cli(c.args);
+    EXPECT_EQ(answer.status, 2);
+    EXPECT_EQ(answer.out, "");
+    EXPECT_EQ(answer.err, "bonferroni: " + c.message + " (see bonferroni --help)\n");
+  }
+}
+
+// Other spellings of what the options take give the same answer.
+TEST(UsageTest, SpellingsOfTheSameRequestGiveTheSameAnswer) {
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::string> same_as;
+  } cases[] = {
+      {{"t", "--df", "Infinity"}, {"t", "--df", "inf"}},
+      {{"t", "--df", "INFINITY,10"}, {"t", "--df", "inf,10"}},
+      {{"f", "--df1", "3", "--df2", "InF"}, {"f", "--df1", "3", "--df2", "inf"}},
+      {{"z", "--format", "md"}, {"z", "--format", "markdown"}},
+      {{"z", "-f", "MD"}, {"z", "--format", "markdown"}},
+      {{"z", "-m", "3", "--method", "\u0161id\u00E1k"}, {"z", "-m", "3", "--method", "sidak"}},  // šidák
+      {{"z", "-m", "3", "--method", "\u0160id\u00E1k"}, {"z", "-m", "3", "--method", "sidak"}},  // Šidák
+      {{"z", "-m", "3", "--method", "\u0160ID\u00C1K"}, {"z", "-m", "3", "--method", "sidak"}},  // ŠIDÁK
+      {{"f", "--df1", "3", "--df2", "12", "--tails", "1"}, {"f", "--df1", "3", "--df2", "12"}},
+      {{"f", "--df1", "3", "--df2", "12", "--tails", "1", "--classic"}, {"f", "--df1", "3", "--df2", "12", "--classic"}},
+      {{"chi2", "--df", "3", "--tails", "1"}, {"chi2", "--df", "3"}},
+      {{"chi2", "--df", "3", "--tails", "1", "--compare"}, {"chi2", "--df", "3", "--compare"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(one_line_text(c.args.back()));
+    const auto answer = run_cli(c.args);
+    const auto expected = run_cli(c.same_as);
+    EXPECT_EQ(answer.status, 0) << answer.err;
+    ASSERT_EQ(expected.status, 0) << expected.err;
+    EXPECT_EQ(answer.out, expected.out);
+  }
+  // Names that are not quite the method's are still refused.
+  EXPECT_EQ(run_cli({"z", "--method", "sid\u00E1"}).status, 2);
+  EXPECT_EQ(run_cli({"z", "--method", "\u0161idak\u0301"}).status, 2);
+}
+
 TEST(UsageTest, GnuFormsOfTheOptionsAllGiveTheSameAnswer) {
   const std::string expected = run_cli({"t", "--df", "10", "--comparisons", "5", "--alpha", "0.01"}).out;
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"t", "--df=10", "--comparisons=5", "--alpha=0.01"},
            {"T", "-d", "10", "-m", "5", "-a", "0.01"},
            {"-d10", "-m5", "-a0.01", "t"},
-           {"t", "--alpha", "0.05", "--alpha", "0.01", "-d", "10", "-m", "5"},  // the last one counts
            {"-d", "10", "-m", "5", "-a", "0.01", "--", "t"},                   // options end at "--"
            {"t", "-d", "10", "-m", "5", "-a", "0.01", "--"},
        }) {
@@ -129,7 +259,8 @@ TEST(UsageTest, HelpAndVersionAnswerOnStandardOutput) {
   EXPECT_EQ(help.err, "");
   for (const std::string_view part : {"Usage: bonferroni", "--alpha", "--comparisons", "--df1", "--tails",
                                       "--method", "--classic", "--compare", "--format", "--digits", "--printer",
-                                      "Examples:", "bonferroni t --df 10 --comparisons 5", "Exit status"}) {
+                                      "Examples:", "bonferroni t --df 10 --comparisons 5", "Exit status",
+                                      "Each option is given at most once"}) {
     EXPECT_NE(help.out.find(part), std::string::npos) << part;
   }
   EXPECT_EQ(run_cli({"-h"}).out, help.out);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "runtime/errors.hpp"
 #include "runtime/runtime.hpp"
@@ -159,6 +161,49 @@ TEST_F(ErrorsTest, TheBreakShowsItsTextAtTheCursorThenThePause) {
   EXPECT_EQ(row_trimmed(rt.console.page(), 2), std::string(kHitAnyKeyText));
 }
 
+// While a notice stands in the page's place, a key pause would wait for a
+// page nobody can see: the break ends the program at once, and its text is
+// kept for standard error instead of the page.
+TEST_F(ErrorsTest, TheBreakWhileThePageIsHiddenEndsAtOnceWithItsTextForStandardError) {
+  rt.console.write_text("Which option (1-6)? ");
+  platform.hidden = true;
+  platform.break_after_checks(1);
+  platform.type("k");
+  int status = -1;
+  try {
+    statement_check(rt);
+  } catch (const ProgramEnded& ended) {
+    status = ended.status;
+  }
+  EXPECT_EQ(status, kBreakStatus);
+  EXPECT_EQ(platform.told, std::vector<std::string>{std::string(kBreakText)});
+  EXPECT_EQ(row_trimmed(rt.console.page(), 1), "Which option (1-6)?");
+  EXPECT_EQ(row_trimmed(rt.console.page(), 2), "");
+  EXPECT_EQ(platform.keys_left(), 1u);  // no key pause took it
+  EXPECT_EQ(platform.restores, 1);
+  EXPECT_EQ(platform.device_closes, 1);
+}
+
+// Standard output sent elsewhere gets the break text as always; an error stop
+// keeps its key pause, which the page's return ends.
+TEST_F(ErrorsTest, WhileThePageIsHiddenOnlyTheBreakOnTheConsoleChangesItsWay) {
+  platform.hidden = true;
+  platform.stdout_console = false;
+  platform.break_after_checks(1);
+  run([&] { statement_check(rt); });
+  EXPECT_EQ(platform.stdout_bytes, kBreakText);
+  EXPECT_TRUE(platform.told.empty());
+
+  ScriptedPlatform hidden;
+  hidden.hidden = true;
+  Runtime stopped{hidden};
+  hidden.type("k");
+  EXPECT_THROW(raise_error(stopped, kOverflowError), ProgramEnded);
+  EXPECT_EQ(row_trimmed(stopped.console.page(), 4), std::string(kHitAnyKeyText));
+  EXPECT_EQ(hidden.keys_left(), 0u);
+  EXPECT_TRUE(hidden.told.empty());
+}
+
 TEST_F(ErrorsTest, RedirectedOutputGetsTheReportAndNoPause) {
   platform.stdout_console = false;
   platform.type("k");
@@ -185,7 +230,7 @@ TEST_F(ErrorsTest, RedirectedOutputGetsTheBreakTextAloneAndNoPause) {
 
 TEST_F(ErrorsTest, ACopyTheSpoolerRefusesAtTheEndIsReported) {
   platform.printer_write('x');
-  platform.fail_printer_close(PrinterStatus::kIoError);
+  platform.fail_device_close(PrinterStatus::kIoError);
   platform.type("k");
   run([&] {
     begin_step(rt, 423);
@@ -193,7 +238,7 @@ TEST_F(ErrorsTest, ACopyTheSpoolerRefusesAtTheEndIsReported) {
   });
   EXPECT_EQ(report_row(), "Device I/O error in line 423 of module BONFERRO at address 1A2F:2E84");
   EXPECT_EQ(row_trimmed(rt.console.page(), 4), std::string(kHitAnyKeyText));
-  EXPECT_EQ(platform.printer_closes, 2);
+  EXPECT_EQ(platform.device_closes, 2);
 }
 
 // The process exits with the status each end carries: a shell or a launcher
@@ -220,7 +265,7 @@ TEST(ExitStatusTest, EachEndCarriesItsStatus) {
       {"a copy refused at the normal end",
        [](Runtime& rt, ScriptedPlatform& platform) {
          platform.printer_write('x');
-         platform.fail_printer_close(PrinterStatus::kIoError);
+         platform.fail_device_close(PrinterStatus::kIoError);
          end_program(rt);
        },
        kErrorStopStatus},
@@ -262,7 +307,7 @@ TEST(ExitStatusTest, EachEndCarriesItsStatus) {
 TEST_F(ErrorsTest, TheEndClosesThePrinterAndSwitchesTheSpeakerOff) {
   platform.speaker_on(440);
   run([&] { end_program(rt); });
-  EXPECT_EQ(platform.printer_closes, 1);
+  EXPECT_EQ(platform.device_closes, 1);
   ASSERT_FALSE(platform.tones.empty());
   EXPECT_EQ(platform.tones.back().hertz, 0);
 }

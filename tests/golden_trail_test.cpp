@@ -51,7 +51,7 @@ const GoldenRecord kRecords[] = {
       {"3\r10\r1\r.05\r2\r", microseconds(4)},
       {"3\r1\r30\r.01\r6\r", microseconds(100)}}},
     {"r.txt", {{"4\r20\r.05\r1\r", microseconds(100)}, {"4\r5\r.01\r3\r", microseconds(100)}}},
-    {"chi_squared.txt",
+    {"chi_square.txt",
      {{"5\r1\r.05\r1\r", microseconds(100)},
       {"5\r10\r.05\r5\r", microseconds(100)},
       {"5\r40\r.01\r8\r", microseconds(100)}}},
@@ -75,7 +75,7 @@ void append_cell_text(std::string& out, std::uint8_t byte) {
 // any cell is not the normal attribute 7.
 void append_row(std::string& out, const Page& page, int row) {
   std::string text;
-  for (const Cell& cell : page.row(row)) append_cell_text(text, cell.character);
+  for (const PageCell& cell : page.row(row)) append_cell_text(text, cell.character);
   while (!text.empty() && text.back() == ' ') text.pop_back();
   char label[8];
   std::snprintf(label, sizeof label, "%2d|", row);
@@ -84,7 +84,7 @@ void append_row(std::string& out, const Page& page, int row) {
   out += '\n';
   const Page::Row& cells = page.row(row);
   bool plain = true;
-  for (const Cell& cell : cells) plain &= cell.attribute == 7;
+  for (const PageCell& cell : cells) plain &= cell.attribute == 7;
   if (plain) return;
   out += "  attributes";
   for (int first = 0; first < kScreenColumns;) {

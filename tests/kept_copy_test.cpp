@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "support/temp_folder.hpp"
 
@@ -82,6 +83,79 @@ TEST_F(KeptCopyTest, WhatStopsTheCopyIsTold) {
     const KeptCopy copy = keep_copy(c.folder, {&byte, 1});
     EXPECT_FALSE(copy.kept);
     EXPECT_EQ(copy.error, c.error);
+  }
+}
+
+// A copy is kept only in the user's own real folder that no one else can
+// write to: through a planted link it would land wherever the link points, and
+// in a folder others can write to it could be read, replaced or removed.
+TEST_F(KeptCopyTest, OnlyTheUsersOwnFolderThatNoOneElseCanWriteToKeepsACopy) {
+  const std::uint8_t byte = 'x';
+  const fs::path elsewhere = dir / "elsewhere";
+  fs::create_directory(elsewhere);
+  ::chmod(elsewhere.c_str(), 0700);
+  const fs::path link = dir / "link" / "bonferroni";
+  fs::create_directory(dir / "link");
+  fs::create_directory_symlink(elsewhere, link);
+  const fs::path shared = dir / "shared";
+  const fs::path open_to_all = dir / "open-to-all";
+  const fs::path sticky = dir / "sticky";
+  for (const auto& [folder, mode] : {std::pair{shared, 0770}, {open_to_all, 0777}, {sticky, 01777}}) {
+    fs::create_directory(folder);
+    ASSERT_EQ(::chmod(folder.c_str(), static_cast<mode_t>(mode)), 0);
+  }
+  const struct {
+    const char* name;
+    fs::path folder;
+    std::string error;
+  } cases[] = {
+      {"a symbolic link", link,
+       link.string() + " is a symbolic link; copies are kept only in a real folder of your own (remove the link and "
+                       "it is made anew)"},
+      {"writable by the group", shared,
+       shared.string() + " is writable by others (mode 0770); copies are kept only in a folder no one else can "
+                         "write to (chmod go-w it)"},
+      {"writable by all", open_to_all,
+       open_to_all.string() + " is writable by others (mode 0777); copies are kept only in a folder no one else "
+                              "can write to (chmod go-w it)"},
+      {"writable by all, sticky", sticky,
+       sticky.string() + " is writable by others (mode 1777); copies are kept only in a folder no one else can "
+                         "write to (chmod go-w it)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const KeptCopy copy = keep_copy(c.folder.string(), {&byte, 1});
+    EXPECT_FALSE(copy.kept);
+    EXPECT_EQ(copy.error, c.error);
+    EXPECT_TRUE(fs::is_empty(c.folder)) << "a copy was left in " << c.folder;
+  }
+  EXPECT_TRUE(fs::is_empty(elsewhere));
+  // Readable by others is no danger: the copies themselves are 0600.
+  const fs::path readable = dir / "readable";
+  fs::create_directory(readable);
+  ::chmod(readable.c_str(), 0755);
+  const KeptCopy kept = keep_copy(readable.string(), {&byte, 1});
+  ASSERT_TRUE(kept.kept) << kept.error;
+  EXPECT_EQ(read_file(kept.path), "x");
+  EXPECT_EQ(mode_of(kept.path), 0600u);
+}
+
+TEST_F(KeptCopyTest, AFolderOfAnotherUserKeepsNoCopy) {
+  // As root the test can give a folder away; otherwise the root folder is one
+  // of another user's.
+  fs::path folder = "/";
+  if (::geteuid() == 0) {
+    folder = dir / "theirs";
+    fs::create_directory(folder);
+    ::chmod(folder.c_str(), 0700);
+    ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+  }
+  const std::uint8_t byte = 'x';
+  const KeptCopy copy = keep_copy(folder.string(), {&byte, 1});
+  EXPECT_FALSE(copy.kept);
+  EXPECT_EQ(copy.error, folder.string() + " belongs to another user; copies are kept only in a folder of your own");
+  if (folder != "/") {
+    EXPECT_TRUE(fs::is_empty(folder));
   }
 }
 

@@ -165,7 +165,7 @@ TEST_F(MathF, RateFailuresAtTheSearchSetUp) {
   }
 }
 
-TEST_F(MathF, LargeBottomDf_Slow) {
+TEST_F(MathF, LargeBottomDf) {
   const Counted f = find_critical_f_counted(rt, 1, 32767, 0.05);
   EXPECT_EQ(f.value, 3.8417405712193218);
   EXPECT_EQ(refined_sqrt(rt, f.value), 1.9600358596768892);

@@ -92,7 +92,7 @@ TEST_P(EndToEndTest, ReportOnScreenAndPrinterThenBackToTheMenu) {
   EXPECT_EQ(row_trimmed(run.page(), 4), "         1.  Z (standard normal deviate) critical values.");
   EXPECT_EQ(row_trimmed(run.page(), 11), "Which option (1-6)? 6");
   // The end of the program closes the printer.
-  EXPECT_EQ(run.platform.printer_closes, 1);
+  EXPECT_EQ(run.platform.device_closes, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachStatistic, EndToEndTest, ::testing::ValuesIn(kEndToEndCases),
@@ -115,7 +115,7 @@ TEST(OptionFlowTest, OneSessionThroughEveryStatisticPrintsEachReportInTurn) {
   EXPECT_EQ(run.platform.bells, 0);
   EXPECT_EQ(run.platform.keys_left(), 0u);
   EXPECT_EQ(run.platform.printer_bytes, printer);
-  EXPECT_EQ(run.platform.printer_closes, 1);
+  EXPECT_EQ(run.platform.device_closes, 1);
 
   std::vector<std::vector<std::string>> screens;
   bool at_question = false;

@@ -133,6 +133,24 @@ TEST_F(PrinterDeviceTest, AJobThatCannotBeKeptEitherIsToldSo) {
                         "it could not be kept either: " + (dir / "state" / "bonferroni").string() + ": Not a directory");
 }
 
+// A link planted where the state folder goes does not take the copy anywhere.
+TEST_F(PrinterDeviceTest, AStateFolderThatIsALinkKeepsNoCopyAndTheNoticeSaysWhy) {
+  write_file(dir / "bin" / "lp", "#!/bin/sh\nexit 1\n", kExecutable);
+  fs::create_directory(dir / "planted");
+  fs::create_directory(dir / "state");
+  fs::create_directory_symlink(dir / "planted", state_folder());
+  PrinterDevice device(standard(missing_port().string()));
+  ASSERT_EQ(send(device, "x\r\n"), PrinterStatus::kOk);
+  EXPECT_EQ(device.close(), PrinterStatus::kIoError);
+  const std::vector<std::string> notices = device.take_notices();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0], "bonferroni: the print job was not printed: lp refused the job (exit status 1); "
+                        "it could not be kept either: " + state_folder() +
+                        " is a symbolic link; copies are kept only in a real folder of your own (remove the link "
+                        "and it is made anew)");
+  EXPECT_TRUE(fs::is_empty(dir / "planted"));
+}
+
 TEST_F(PrinterDeviceTest, AStateFolderFromTheEnvironmentIsToldWithoutItsControlBytes) {
   write_file(dir / "bin" / "lp", "#!/bin/sh\nexit 1\n", kExecutable);
   for (const bool keepable : {true, false}) {

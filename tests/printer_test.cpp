@@ -94,7 +94,7 @@ TEST_F(PrinterTest, FailuresRaiseTheirErrorsAndKeepWhatWasSent) {
 
 TEST_F(PrinterTest, ACloseThatCannotHandTheJobOverIsADeviceError) {
   print_item(rt, printer, std::string_view("ab"), ItemEnd::kEndLine);
-  platform.fail_printer_close(PrinterStatus::kIoError);
+  platform.fail_device_close(PrinterStatus::kIoError);
   EXPECT_EQ(test_support::raised_by([&] { printer_close(rt); }).number, kDeviceIoError);
   EXPECT_FALSE(rt.printer.printer_open);
 }
@@ -104,7 +104,7 @@ TEST_F(PrinterTest, CloseResetsThePort) {
   printer_close(rt);
   EXPECT_FALSE(rt.printer.printer_open);
   EXPECT_EQ(rt.printer.printer_column, 0);
-  EXPECT_EQ(platform.printer_closes, 1);
+  EXPECT_EQ(platform.device_closes, 1);
 }
 
 }  // namespace

@@ -231,7 +231,7 @@ TEST(OverflowRestartTest, RestartClosesThePrinterAndResetsTheTuneSettings) {
   run.platform.type("3\r5000\r5000\r.05\r1\r\r");  // the overflow and the resume
   run.platform.press_break();                        // at the introduction again
   run.run();
-  EXPECT_EQ(run.platform.printer_closes, 2);  // the restart's, and the end's
+  EXPECT_EQ(run.platform.device_closes, 2);  // the restart's, and the end's
   EXPECT_EQ(run.rt.music.octave, 4);
   EXPECT_EQ(run.rt.music.default_length, 4);
 }
@@ -240,12 +240,12 @@ TEST(OverflowRestartTest, ACopyTheSpoolerRefusesAtTheRestartStopsTheProgram) {
   ProgramRun run;
   run.platform.type("\r1\r.05\r1\ry\r\r");        // a printed result, not handed over yet
   run.platform.type("3\r5000\r5000\r.05\r1\r\r");  // the overflow and the resume
-  run.platform.fail_printer_close(PrinterStatus::kIoError);
+  run.platform.fail_device_close(PrinterStatus::kIoError);
   run.platform.type("k");                            // the key pause
   run.run();
   EXPECT_FALSE(run.returned);
   const Page& page = run.page();
-  EXPECT_GE(find_row(page, stop_report("Device I/O error", kStartUpLocation + 1)), 1);
+  EXPECT_GE(find_row(page, stop_report("Device I/O error", kStartUpResetLocation)), 1);
 }
 
 }  // namespace

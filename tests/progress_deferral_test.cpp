@@ -76,7 +76,7 @@ TEST(ProgressDeferral, EveryFrameAsWrittenAtOnce) {
   }
 }
 
-TEST(ProgressDeferral, TheLongTSearchAsWrittenAtOnce_Slow) {
+TEST(ProgressDeferral, TheLongTSearchAsWrittenAtOnce) {
   // t with 32767 df: 33 passes of some 300,000 series terms.
   expect_alike("2\r32767\r.05\r1\r", microseconds(1), 300);
 }

@@ -165,12 +165,12 @@ TEST_F(ScreenTest, ClearAndKeyLineUseTheCurrentAttribute) {
   console.write_text("junk");
   console.set_colors(0, 7);
   console.clear_screen();
-  EXPECT_EQ(console.page().at(1, 1), (Cell{' ', kReverseAttribute}));
-  EXPECT_EQ(console.page().at(25, 80), (Cell{' ', kReverseAttribute}));
+  EXPECT_EQ(console.page().at(1, 1), (PageCell{' ', kReverseAttribute}));
+  EXPECT_EQ(console.page().at(25, 80), (PageCell{' ', kReverseAttribute}));
   EXPECT_EQ(console.cursor_row, 1);
   console.set_colors(7, 0);
   select_text_page(rt);
-  EXPECT_EQ(console.page().at(1, 1), (Cell{' ', kNormalAttribute}));
+  EXPECT_EQ(console.page().at(1, 1), (PageCell{' ', kNormalAttribute}));
   console.write_text("stays");
   select_text_page(rt);  // already in that mode: nothing happens
   EXPECT_EQ(row_trimmed(console.page(), 1), "stays");

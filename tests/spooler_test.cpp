@@ -101,7 +101,9 @@ TEST_F(SpoolerTest, EveryOtherEndIsNotPrintedAndSaysWhy) {
 
 TEST_F(SpoolerTest, ASpoolerThatCannotBeStartedSaysSo) {
   const std::string program = spooler("exit 0");
-  std::ofstream(program) << "#!" << (dir / "no-such-shell").string() << "\n";
+  // A #! line ends its interpreter at the first blank, so it is named by a path
+  // without one: under /nonexistent, the folder that by convention never exists.
+  std::ofstream(program) << "#!/nonexistent/no-such-shell\n";
   const HandOver handed = hand(program, "x");
   EXPECT_FALSE(handed.printed);
   EXPECT_EQ(handed.reason, program + " could not be started: No such file or directory");
@@ -111,7 +113,8 @@ TEST_F(SpoolerTest, APathFromTheEnvironmentReachesTheReasonWithoutItsControlByte
   const fs::path odd = dir / "bin\x1b]0;owned\a\nlp";
   const HandOver handed = hand(odd.string(), "x");
   EXPECT_FALSE(handed.printed);
-  EXPECT_EQ(handed.reason, (dir / "bin?]0;owned? lp").string() + " could not be started: No such file or directory");
+  // Every byte of the path keeps its place: the line end is a "?", not a blank.
+  EXPECT_EQ(handed.reason, (dir / "bin?]0;owned??lp").string() + " could not be started: No such file or directory");
 }
 
 TEST_F(SpoolerTest, NoDescriptorLeftForTheReportPipeIsAFailureToStart) {

@@ -174,7 +174,7 @@ void expect_shows(const Terminal& terminal, const Page& page, TerminalSize size)
   EXPECT_TRUE(terminal.whole_screen_scrolls());
   for (int r = 1; r <= std::min(size.rows, kScreenRows); ++r) {
     for (int c = 1; c <= std::min(size.columns, kScreenColumns); ++c) {
-      const Cell& cell = page.at(r, c);
+      const PageCell& cell = page.at(r, c);
       ASSERT_EQ(terminal.at(r, c).glyph, cp437_glyph(cell.character)) << "row " << r << " column " << c;
       ASSERT_EQ(terminal.at(r, c).colours, attribute_sequence(cell.attribute))
           << "row " << r << " column " << c;
@@ -183,7 +183,7 @@ void expect_shows(const Terminal& terminal, const Page& page, TerminalSize size)
 }
 
 void write(Page& page, int row, int column, std::string_view text, std::uint8_t attribute = 7) {
-  for (char c : text) page.at(row, column++) = Cell{static_cast<std::uint8_t>(c), attribute};
+  for (char c : text) page.at(row, column++) = PageCell{static_cast<std::uint8_t>(c), attribute};
 }
 
 Page title_page() {
@@ -211,7 +211,7 @@ TEST(TerminalDisplayTest, FirstFrameClearsAndDrawsTheWholePage) {
 TEST(TerminalDisplayTest, OneChangedCellIsAllThatIsSent) {
   const Page before = title_page();
   Page after = before;
-  after.at(5, 11) = Cell{'X', 112};
+  after.at(5, 11) = PageCell{'X', 112};
   EXPECT_EQ(render_frame(&before, after, kFullSize), "\x1b[?7l\x1b[5;11H\x1b[0;30;47mX\x1b[?7h");
   EXPECT_EQ(render_frame(&after, after, kFullSize), "");
 }
@@ -275,7 +275,7 @@ TEST(TerminalDisplayTest, TypedTextReadsBackAsTheByteOfItsGlyph) {
 TEST(TerminalDisplayTest, NoPageByteReachesTheTerminalAsAControl) {
   Page page;
   for (int i = 0; i < kScreenRows * kScreenColumns; ++i) {
-    page.at(i / kScreenColumns + 1, i % kScreenColumns + 1) = Cell{static_cast<std::uint8_t>(i), 7};
+    page.at(i / kScreenColumns + 1, i % kScreenColumns + 1) = PageCell{static_cast<std::uint8_t>(i), 7};
   }
   Terminal terminal(25, 80);
   terminal.apply(render_frame(nullptr, page, kFullSize));
@@ -356,7 +356,7 @@ struct Scribbler {
     const auto edits = next(most_edits);
     for (std::uint32_t e = 0; e < edits; ++e) {
       page.at(static_cast<int>(next(25)) + 1, static_cast<int>(next(80)) + 1) =
-          Cell{static_cast<std::uint8_t>(next(256)), static_cast<std::uint8_t>(next(2) ? 7 : 112)};
+          PageCell{static_cast<std::uint8_t>(next(256)), static_cast<std::uint8_t>(next(2) ? 7 : 112)};
     }
     page.cursor_row = static_cast<int>(next(25)) + 1;
     page.cursor_column = static_cast<int>(next(80)) + 1;
@@ -391,7 +391,7 @@ Page scrolled(const Page& page, int lines, std::uint8_t attribute = 7) {
     if (r + lines <= 24) {
       moved.row(r) = page.row(r + lines);
     } else {
-      moved.row(r).fill(Cell{' ', attribute});
+      moved.row(r).fill(PageCell{' ', attribute});
     }
   }
   return moved;

@@ -23,11 +23,32 @@ struct ClassicFailure {
   std::string text;
 };
 
+// The quiet machine, watched: its frames are the search's reports, and a
+// break asked for at one is the break key, taken at the next statement check.
+// The statement check itself only reads a flag, so the search runs as fast
+// as on the quiet machine.
+class WatchedPlatform final : public QuietPlatform {
+ public:
+  explicit WatchedPlatform(const SearchWatch& watch) : watch_(watch) {}
+  void present(const Page&) override {
+    // Once the break is noted, the frames of the program's end are its own.
+    if (break_noted_) return;
+    if (watch_.frame) watch_.frame();
+    if (watch_.interrupted && watch_.interrupted()) break_noted_ = true;
+  }
+  bool break_pending() override { return break_noted_; }
+
+ private:
+  const SearchWatch& watch_;
+  bool break_noted_ = false;
+};
+
 }  // namespace
 
-ClassicOutcome classic_value(const Statistic& statistic, const CellDf& df, double p, double comparisons) {
+ClassicOutcome classic_value(const Statistic& statistic, const CellDf& df, double p, double comparisons,
+                             const SearchWatch& watch) {
   // A context of its own for every cell, so nothing of one search reaches the next.
-  QuietPlatform platform;
+  WatchedPlatform platform(watch);
   Runtime rt(platform);
   trap_on(rt, [&rt] {
     const ErrorState& errors = rt.errors;
@@ -52,6 +73,9 @@ ClassicOutcome classic_value(const Statistic& statistic, const CellDf& df, doubl
     return {statistic.classic(rt, df, p), ""};
   } catch (const ClassicFailure& failure) {
     return {std::nullopt, failure.text};
+  } catch (const ProgramEnded&) {
+    // The break, the one way this machine ends the program.
+    return {std::nullopt, "", true};
   }
 }
 

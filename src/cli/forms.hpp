@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/request.hpp"
@@ -25,5 +26,10 @@ struct Layout {
 Layout layout_of(const Request& request, const std::vector<Cell>& cells);
 std::string text_form(const Layout& layout);
 std::string markdown_form(const Layout& layout);
+
+// A JSON string of `text`, quotes and control bytes escaped, appended to `out`.
+void append_json_string(std::string& out, std::string_view text);
+// A Markdown table cell's text, its bars escaped.
+std::string markdown_cell(std::string_view text);
 
 }  // namespace bonferroni::cli

@@ -11,9 +11,8 @@
 #include "cli/number_form.hpp"
 
 namespace bonferroni::cli {
-namespace {
 
-void append_string(std::string& out, std::string_view text) {
+void append_json_string(std::string& out, std::string_view text) {
   out += '"';
   for (const char c : text) {
     if (c == '"' || c == '\\') {
@@ -30,17 +29,19 @@ void append_string(std::string& out, std::string_view text) {
   out += '"';
 }
 
+namespace {
+
 void append_field(std::string& out, const Field& field) {
   switch (field.kind) {
     case Field::Kind::kNumber:
       if (std::isfinite(field.number)) {
         out += shortest_text(field.number);
       } else {
-        append_string(out, shortest_text(field.number));
+        append_json_string(out, shortest_text(field.number));
       }
       break;
     case Field::Kind::kText:
-      append_string(out, field.text);
+      append_json_string(out, field.text);
       break;
     case Field::Kind::kNone:
       out += "null";
@@ -57,7 +58,7 @@ std::string json_form(const Request& request, const std::vector<Cell>& cells) {
     out += i == 0 ? "\n  {" : ",\n  {";
     for (std::size_t j = 0; j < columns.size(); ++j) {
       if (j > 0) out += ", ";
-      append_string(out, columns[j].key);
+      append_json_string(out, columns[j].key);
       out += ": ";
       append_field(out, columns[j].field(request, cells[i]));
     }

@@ -128,6 +128,15 @@ Layout list_layout(const Request& request, const std::vector<Cell>& cells) {
 
 }  // namespace
 
+std::string markdown_cell(std::string_view text) {
+  std::string escaped;
+  for (const char c : text) {
+    if (c == '|') escaped += '\\';
+    escaped += c;
+  }
+  return escaped;
+}
+
 Layout layout_of(const Request& request, const std::vector<Cell>& cells) {
   std::vector<Dimension> varying;
   std::vector<Dimension> constants;
@@ -161,18 +170,10 @@ std::string text_form(const Layout& layout) {
 }
 
 std::string markdown_form(const Layout& layout) {
-  auto cell_text = [](const std::string& text) {
-    std::string escaped;
-    for (const char c : text) {
-      if (c == '|') escaped += '\\';
-      escaped += c;
-    }
-    return escaped;
-  };
   std::string out = layout.caption + "\n\n";
   for (std::size_t r = 0; r < layout.rows.size(); ++r) {
     out += "|";
-    for (const std::string& text : layout.rows[r]) out += " " + cell_text(text) + " |";
+    for (const std::string& text : layout.rows[r]) out += " " + markdown_cell(text) + " |";
     out += "\n";
     if (r == 0) {
       out += "|";

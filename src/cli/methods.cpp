@@ -25,7 +25,8 @@ std::span<const Method> methods() { return kMethods; }
 
 const Method* find_method(std::string_view name) {
   for (const Method& method : kMethods) {
-    if (same_name(name, method.name)) return &method;
+    // By its name or its title: "Šidák" is sidak.
+    if (same_name(name, method.name) || same_name(name, method.title)) return &method;
   }
   return nullptr;
 }

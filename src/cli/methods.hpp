@@ -10,13 +10,14 @@ namespace bonferroni::cli {
 
 struct Method {
   std::string_view name;   // as the command line and the forms name it
-  std::string_view title;  // for captions
+  std::string_view title;  // for captions, and taken as a name too
   // A ladder gives m rates, ranks 1 to m; otherwise one rate, rank 0.
   bool ladder;
   double (*rate)(double alpha, double m, double rank);
 };
 
 std::span<const Method> methods();
+// By name or title, letters in any case; nullptr when there is none.
 const Method* find_method(std::string_view name);
 
 }  // namespace bonferroni::cli

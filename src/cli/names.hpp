@@ -1,18 +1,13 @@
 // Names on the command line are taken in any case of their letters.
 #pragma once
 
-#include <cctype>
 #include <string_view>
 
 namespace bonferroni::cli {
 
-// `name` is written in lower case.
-inline bool same_name(std::string_view given, std::string_view name) {
-  if (name.empty() || given.size() != name.size()) return false;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(given[i])) != name[i]) return false;
-  }
-  return true;
-}
+// Whether `given` is `name` but for the case of its letters: the Latin
+// letters of ASCII, Latin-1 and Latin Extended-A (so "ŠIDÁK" is "Šidák"), in
+// UTF-8. An empty name is never given.
+bool same_name(std::string_view given, std::string_view name);
 
 }  // namespace bonferroni::cli

@@ -23,10 +23,21 @@ std::string to_chars_text(double value, auto... format) {
 
 // Whole numbers below 10^16 (counts, df) in all their digits, not as 3e+09.
 std::string shortest_text(double value) {
-  if (std::abs(value) < kWholeDigitsLimit && value == std::trunc(value)) {
-    return to_chars_text(value, std::chars_format::fixed);
+  std::string text;
+  append_shortest_text(text, value);
+  return text;
+}
+
+void append_shortest_text(std::string& out, double value) {
+  if (std::isinf(value)) {
+    out += value > 0 ? "inf" : "-inf";
+    return;
   }
-  return to_chars_text(value);
+  char text[64];
+  const bool whole = std::abs(value) < kWholeDigitsLimit && value == std::trunc(value);
+  const auto result = whole ? std::to_chars(text, text + sizeof text, value, std::chars_format::fixed)
+                            : std::to_chars(text, text + sizeof text, value);
+  out.append(text, result.ptr);
 }
 
 std::string rate_text(double value) { return to_chars_text(value, std::chars_format::general, 6); }

@@ -15,6 +15,7 @@ struct ListRule {
   bool ranges = true;         // whether "a-b" is taken
   bool infinity = false;      // whether "inf" is taken
   bool whole = false;         // whether only whole numbers are taken
+  bool proportion = false;    // alpha: a percentage ("5%", or 5) is told what is meant
 };
 
 // Every value in the order given; a bad item throws UsageError.

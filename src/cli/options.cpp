@@ -4,11 +4,13 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 
 #include "cli/names.hpp"
 #include "cli/number_list.hpp"
+#include "cli/option_checks.hpp"
 #include "cli/request.hpp"
 #include "cli/usage_error.hpp"
 
@@ -27,6 +29,12 @@ constexpr std::string_view kExamples = R"(Examples:
   bonferroni chi2 --df 1-5 --comparisons 10 --compare
   bonferroni z --comparisons 5 --method holm --format json
 
+Decisions: adjusted p-values and verdicts (bonferroni adjust --help), and the
+p-values of observed statistics (bonferroni t --observed - --help):
+  bonferroni adjust 0.01 0.04 0.03 0.005 --method holm,bh
+  bonferroni t --df 20 --observed 2.1,3.5,-1.2 --method holm
+
+Each option is given at most once: several values go in one list (--df 10,20).
 With no arguments, or with only --printer DEST, bonferroni starts its page.
 Exit status: 0 answered; 1 a value failed (its cell shows the error)
 or the answer could not be written; 2 the command line was not understood.)";
@@ -37,19 +45,6 @@ struct OptionTexts {
   bool classic = false;
   bool compare = false;
 };
-
-// Boost's inverses are checked to converge for every rate from 1e-100 / 9e15
-// and df from 0.001 to 1e10 (chi-squared stops converging from 1e15 df, F
-// with one df of 1e15 or more, and F below about 1e-220). Inside them a few
-// cells have no finite value, because the quantile lies beyond the double
-// range (t with df below about 0.38, F with a small df2 far out in the tail):
-// the table says so in those cells.
-constexpr double kMinAlpha = 1e-100;
-constexpr double kMinDf = 1e-3;
-constexpr double kMaxDf = 1e10;
-bool rate_valid(double value) { return value >= kMinAlpha && value < 1; }
-bool count_valid(double value) { return value >= 1 && value <= 9e15; }
-bool df_valid(double value) { return value >= kMinDf && (value <= kMaxDf || std::isinf(value)); }
 
 [[noreturn]] void refuse(std::string_view option, std::string_view given, std::string_view accepted) {
   throw UsageError(std::string(option) + ": " + quoted_given(given) + " is not taken; accepted: " +
@@ -85,13 +80,16 @@ const Method& method_of(const std::string& text) {
 }
 
 Form form_of(const std::string& text) {
-  constexpr std::pair<std::string_view, Form> kForms[] = {
-      {"text", Form::kText}, {"csv", Form::kCsv}, {"json", Form::kJson}, {"markdown", Form::kMarkdown}};
+  constexpr std::pair<std::string_view, Form> kForms[] = {{"text", Form::kText},
+                                                          {"csv", Form::kCsv},
+                                                          {"json", Form::kJson},
+                                                          {"markdown", Form::kMarkdown},
+                                                          {"md", Form::kMarkdown}};
   if (text.empty()) return Form::kText;
   for (const auto& [name, form] : kForms) {
     if (same_name(text, name)) return form;
   }
-  refuse("--format", text, "text, csv, json, markdown");
+  refuse("--format", text, "text, csv, json, markdown (or md)");
 }
 
 int digits_of(const std::string& text) {
@@ -106,8 +104,10 @@ int digits_of(const std::string& text) {
 int tails_of(const std::string& text, const Statistic& statistic, Source source) {
   if (text.empty()) return statistic.two_tailed ? 2 : 1;
   if (!statistic.two_tailed) {
+    // Its critical value is that of the upper tail: one tail, which may be said.
+    if (text == "1") return 1;
     throw UsageError("--tails: " + quoted_given(text) + " is not taken for " + std::string(statistic.name) +
-                     ", whose critical value is always of the upper tail; accepted: no --tails");
+                     ", whose critical value is always of the upper tail; accepted: 1, or no --tails");
   }
   if (text != "1" && text != "2") refuse("--tails", text, "1 or 2");
   if (text == "1" && source != Source::kExact) {
@@ -181,12 +181,16 @@ Request request_of(const OptionTexts& texts) {
   Request request;
   request.statistic = &statistic_of(texts.statistic);
   request.method = &method_of(texts.method);
+  if (texts.classic && texts.compare) {
+    throw UsageError("--classic and --compare: not taken together; accepted: one of them, --classic for the classic "
+                     "values alone or --compare for exact and classic values side by side");
+  }
   request.source = texts.compare ? Source::kCompare : texts.classic ? Source::kClassic : Source::kExact;
   request.form = form_of(texts.format);
   request.digits = digits_of(texts.digits);
   request.tails = tails_of(texts.tails, *request.statistic, request.source);
   const ListRule alpha_rule{"--alpha", "rates from 1e-100 up to but not including 1, lists such as 0.05,0.01", rate_valid,
-                            false, false};
+                            false, false, false, true};
   const ListRule count_rule{"--comparisons", "whole numbers from 1, lists and ranges such as 2-10,15,20",
                             count_valid, true, false, true};
   request.alphas = list_of(texts.alpha, alpha_rule, {0.05});
@@ -198,6 +202,8 @@ Request request_of(const OptionTexts& texts) {
   }
   return request;
 }
+
+}  // namespace
 
 // CLI11's own refusals (an unknown option, a missing value), in the same shape.
 std::string parse_error_text(const CLI::ParseError& error) {
@@ -212,7 +218,83 @@ std::string parse_error_text(const CLI::ParseError& error) {
   return one_line_text(text);
 }
 
+// An option given more than once: which of its values was meant is not for
+// the program to guess (a list option takes several values in one list).
+void refuse_repeated(const CLI::App& app) {
+  for (const CLI::Option* option : app.get_options()) {
+    const std::size_t times = option->count();
+    if (times < 2) continue;
+    const std::string name = option->get_name();
+    std::string text = name + ": given " + (times == 2 ? std::string("twice") : std::to_string(times) + " times");
+    // A flag has no values to show.
+    if (option->get_expected_max() == 0) throw UsageError(text + "; accepted: " + name + " once");
+    std::string values, list;
+    for (const std::string& value : option->results()) {
+      if (!values.empty()) {
+        values += ", ";
+        list += ",";
+      }
+      values += quoted_given(value);
+      list += value;
+    }
+    text += " (" + values + "); accepted: " + name + " once";
+    if (option->get_type_name() == "LIST") {
+      text += ", with one list for several values: " + name + " " + one_line_text(list, 100, Blanks::kKept);
+    }
+    throw UsageError(text);
+  }
+}
+
+namespace {
+
+// The optimal string alignment distance: insertions, deletions, changes and
+// swaps of neighbours, each 1.
+std::size_t edit_distance(std::string_view a, std::string_view b) {
+  std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t change = a[i - 1] == b[j - 1] ? 0 : 1;
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  }
+  return d[a.size()][b.size()];
+}
+
 }  // namespace
+
+// " (did you mean --comparisons?)" for a long option a letter or two from one
+// the program has, or that begins one; empty when none is near. A word far
+// longer than any option is near none.
+std::string nearest_options(const CLI::App& app, std::string_view given) {
+  constexpr std::size_t kLongestWord = 40;
+  if (!given.starts_with("--")) return "";
+  std::string word(given.substr(2, given.find('=') - 2));
+  for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (word.empty() || word.size() > kLongestWord) return "";
+  const std::size_t near = word.size() < 4 ? 1 : 2;
+  std::size_t best = near;
+  std::vector<std::string> names;
+  for (const CLI::Option* option : app.get_options()) {
+    for (const std::string& name : option->get_lnames()) {
+      const std::size_t distance = name.starts_with(word) ? 0 : edit_distance(word, name);
+      if (distance > best) continue;
+      if (distance < best) names.clear();
+      best = distance;
+      names.push_back("--" + name);
+    }
+  }
+  if (names.empty()) return "";
+  std::string text = " (did you mean ";
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " or " : ", ";
+    text += names[i];
+  }
+  return text + "?)";
+}
+
 
 Parsed parse_command_line(const std::vector<std::string>& args) {
   CLI::App app{"Bonferroni-adjusted critical values of z, t, F, r and chi-squared.", "bonferroni"};
@@ -220,7 +302,8 @@ Parsed parse_command_line(const std::vector<std::string>& args) {
   app.set_version_flag("-V,--version", std::string("bonferroni ") + BONFERRONI_VERSION);
   app.allow_extras();
   OptionTexts texts;
-  // Every option keeps the last value given, as GNU programs do.
+  // Each option is taken once (given twice, it is refused below), so "last"
+  // only picks the one value there is.
   std::vector<std::pair<CLI::Option*, const std::string*>> given;
   auto option = [&app, &given](const char* names, std::string& text, const char* type, const char* help) {
     given.emplace_back(app.add_option(names, text, help)->type_name(type)->take_last(), &text);
@@ -231,11 +314,11 @@ Parsed parse_command_line(const std::vector<std::string>& args) {
   option("-d,--df", texts.df, "LIST", "df of t, r and chi2, 0.001 to 1e10, e.g. 1-30,40,60,120,inf (inf: t only)");
   option("--df1", texts.df1, "LIST", "numerator degrees of freedom of F");
   option("--df2", texts.df2, "LIST", "denominator degrees of freedom of F (inf taken)");
-  option("--tails", texts.tails, "N", "1 or 2 for z, t and r (default 2); F and chi2 use the upper tail");
-  option("--method", texts.method, "NAME", "bonferroni (alpha/m, the default), sidak, or holm (the ladder)");
+  option("--tails", texts.tails, "N", "1 or 2 for z, t and r (default 2); F and chi2: 1, the upper tail");
+  option("--method", texts.method, "NAME", "bonferroni (alpha/m, the default), sidak or šidák, or holm (the ladder)");
   app.add_flag("--classic", texts.classic, "the classic program's values, from the page's own searches");
-  app.add_flag("--compare", texts.compare, "exact and classic values with their relative difference");
-  option("-f,--format", texts.format, "FORM", "text (default), csv, json or markdown");
+  app.add_flag("--compare", texts.compare, "exact and classic values, their relative difference (not with --classic)");
+  option("-f,--format", texts.format, "FORM", "text (default), csv, json or markdown (md)");
   option("--digits", texts.digits, "N", "decimals of text and markdown (default 4, as the page)");
   option("--printer", texts.printer, "DEST", "the page's option, taken alone: bonferroni --printer DEST");
 
@@ -249,11 +332,17 @@ Parsed parse_command_line(const std::vector<std::string>& args) {
   } catch (const CLI::ParseError& error) {
     throw UsageError(parse_error_text(error));
   }
+  refuse_repeated(app);
   // An empty text stands for an option not given; given empty, it is refused.
   for (const auto& [option_given, text] : given) {
     if (option_given->count() > 0 && text->empty()) {
       throw UsageError(option_given->get_name() + ": \"\" is not taken; accepted: a value that is not empty");
     }
+  }
+  // "adjust" after an option: the command of its own, which comes first.
+  if (same_name(texts.statistic, "adjust")) {
+    throw UsageError("\"adjust\" is a command of its own and comes first; accepted: bonferroni adjust [OPTIONS] "
+                     "[P ...]");
   }
   // CLI11 keeps the "--" that ends the options among the extras, and the
   // arguments after it, operands all, behind it.
@@ -264,8 +353,9 @@ Parsed parse_command_line(const std::vector<std::string>& args) {
   if (!extras.empty()) {
     const std::string& first = extras.front();
     if (first.starts_with("-") && !first_is_operand) {
-      throw UsageError(quoted_given(first) + " is not an option; accepted: --alpha, --comparisons, --df, --df1, --df2, "
-                       "--tails, --method, --classic, --compare, --format, --digits, --help, --version");
+      throw UsageError(quoted_given(first) + " is not an option" + nearest_options(app, first) +
+                       "; accepted: --alpha, --comparisons, --df, --df1, --df2, --tails, --method, --classic, "
+                       "--compare, --format, --digits, --help, --version");
     }
     throw UsageError(quoted_given(first) + " is one argument too many; accepted: one statistic and options");
   }

@@ -1,5 +1,6 @@
 #include "cli/progress_bar.hpp"
 
+#include <algorithm>
 #include <string>
 
 namespace bonferroni::cli {
@@ -8,18 +9,25 @@ ProgressBar::ProgressBar(std::ostream& err, bool enabled, std::size_t total, Clo
     : err_(err), enabled_(enabled), total_(total), clock_(std::move(clock)), start_(clock_()) {}
 
 ProgressBar::~ProgressBar() {
-  // The bar's line is blanked, so the answer's own lines start clean.
-  if (shown_length_ > 0) err_ << '\r' << std::string(shown_length_, ' ') << '\r' << std::flush;
+  // The bar's line is blanked, so the answer's own lines (or the shell's
+  // prompt, after Ctrl+C) start clean.
+  if (!shown_.empty()) err_ << '\r' << std::string(shown_.size() + echo_length_, ' ') << '\r' << std::flush;
 }
 
 void ProgressBar::update(std::size_t done) {
-  if (!enabled_ || done >= total_ || clock_() - start_ < kDelay) return;
+  if (!enabled_ || done >= total_) return;
+  const auto elapsed = clock_() - start_;
+  if (elapsed < kDelay) return;
   const auto filled = static_cast<std::size_t>(kWidth * done / total_);
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(elapsed).count();
   const std::string line = "classic values [" + std::string(filled, '#') + std::string(kWidth - filled, '.') +
-                           "] " + std::to_string(done) + " of " + std::to_string(total_);
+                           "] " + std::to_string(done) + " of " + std::to_string(total_) + ", " +
+                           std::to_string(seconds) + " s";
+  // Called at every frame of a search: only a change is written.
+  if (line == shown_) return;
   err_ << '\r' << line << std::flush;
-  // The line only grows, as the count of done cells does.
-  shown_length_ = line.size();
+  // The line only grows, as the counts of done cells and of seconds do.
+  shown_ = line;
 }
 
 }  // namespace bonferroni::cli

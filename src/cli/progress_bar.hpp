@@ -1,11 +1,13 @@
 // The progress of a long classic table on standard error: shown only on a
 // terminal, and only once the table has run for about a second, so short runs
-// and pipes see nothing.
+// and pipes see nothing. It counts the cells done and the seconds, so that a
+// single long cell is seen to run.
 #pragma once
 
 #include <chrono>
 #include <functional>
 #include <ostream>
+#include <string>
 
 namespace bonferroni::cli {
 
@@ -21,7 +23,12 @@ class ProgressBar {
   ProgressBar(const ProgressBar&) = delete;
   ProgressBar& operator=(const ProgressBar&) = delete;
 
+  // With the count of cells done, as often as wanted: a line that would not
+  // change is not written again.
   void update(std::size_t done);
+  // The table was stopped by Ctrl+C, which the terminal echoed as "^C" after
+  // the bar: the blank at the end covers that too.
+  void stopped() { echo_length_ = 2; }
 
  private:
   std::ostream& err_;
@@ -29,7 +36,8 @@ class ProgressBar {
   std::size_t total_;
   Clock clock_;
   std::chrono::steady_clock::time_point start_;
-  std::size_t shown_length_ = 0;  // of the line last written; 0 while none is
+  std::string shown_;  // the line last written; empty while none is
+  std::size_t echo_length_ = 0;
 };
 
 }  // namespace bonferroni::cli

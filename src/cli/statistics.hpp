@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string_view>
 
@@ -22,6 +23,8 @@ struct CellDf {
   double df2 = 0;
 };
 
+inline constexpr double kUnbounded = std::numeric_limits<double>::infinity();
+
 enum class DfKind : std::uint8_t { kNone, kOne, kTwo };
 
 struct Statistic {
@@ -36,6 +39,11 @@ struct Statistic {
   // (0 when the statistic takes one df and no rounding, or none).
   std::uint16_t classic_df_location;
   double (*classic)(Runtime& rt, const CellDf& df, double p);
+  // The p-value of an observed value: as far out, in the tails the critical
+  // value has; the observations taken lie from `lowest` to `highest`.
+  double (*p_value)(const CellDf& df, double observed, int tails);
+  double lowest;
+  double highest;
 };
 
 std::span<const Statistic> statistics();

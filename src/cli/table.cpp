@@ -59,22 +59,30 @@ std::vector<Cell> table_cells(const Request& request) {
   return cells;
 }
 
-void fill_values(const Request& request, std::vector<Cell>& cells,
-                 const std::function<void(std::size_t done)>& cell_done) {
+bool fill_values(const Request& request, std::vector<Cell>& cells, const TableWatch& watch) {
   const Statistic& statistic = *request.statistic;
+  std::size_t done = 0;
+  const auto progress = [&watch, &done] {
+    if (watch.progress) watch.progress(done);
+  };
+  const SearchWatch search{progress, watch.interrupted};
   for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (watch.interrupted && watch.interrupted()) return false;
     Cell& cell = cells[i];
     if (request.shows_exact()) {
       cell.exact = exact_value(statistic, cell.df, cell.rate, request.tails);
       if (!cell.exact) cell.exact_error = kNoExactValue;
     }
     if (request.shows_classic()) {
-      const ClassicOutcome outcome = classic_value(statistic, cell.df, cell.rate, cell.comparisons);
+      const ClassicOutcome outcome = classic_value(statistic, cell.df, cell.rate, cell.comparisons, search);
+      if (outcome.interrupted) return false;
       cell.classic = outcome.value;
       cell.classic_error = outcome.error;
     }
-    cell_done(i + 1);
+    done = i + 1;
+    progress();
   }
+  return true;
 }
 
 double relative_difference(const Cell& cell) { return (*cell.classic - *cell.exact) / *cell.exact; }

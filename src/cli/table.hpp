@@ -37,9 +37,18 @@ inline constexpr std::string_view kNoExactValue = "no exact value found";
 // which a grid with rows df and columns comparisons reads.
 std::vector<Cell> table_cells(const Request& request);
 
-// Fills the values the request shows; `cell_done` runs after each cell.
-void fill_values(const Request& request, std::vector<Cell>& cells,
-                 const std::function<void(std::size_t done)>& cell_done);
+// What the filling of a table reports as it goes, and how it is stopped.
+struct TableWatch {
+  // The count of cells done, after each cell and at every frame of a classic
+  // search (so a long cell is seen to run).
+  std::function<void(std::size_t done)> progress;
+  // Asked between cells and at every frame: true stops the filling (Ctrl+C).
+  std::function<bool()> interrupted = {};
+};
+
+// Fills the values the request shows; false when it was stopped, the cells
+// from there on left unfilled.
+bool fill_values(const Request& request, std::vector<Cell>& cells, const TableWatch& watch);
 
 // (classic - exact) / exact; both must be there.
 double relative_difference(const Cell& cell);

@@ -11,14 +11,19 @@
 
 namespace bonferroni::cli {
 
-inline constexpr int kUsageStatus = 2;
-
 struct UsageError : std::runtime_error {
   explicit UsageError(const std::string& message) : std::runtime_error(message) {}
 };
 
-// What the user gave, in quotes, as the message shows it: on one line, without
-// a control byte that could act on the terminal, and cut when long.
-inline std::string quoted_given(std::string_view given) { return "\"" + one_line_text(given, 100) + "\""; }
+// What the user gave, in quotes, whole: every blank where it was, each
+// control byte (a tab, a line end) and each character that could act on the
+// terminal or is not seen shown as "?", and cut when long. A CR at the end is
+// named, since it is what a script with Windows line ends leaves on its last
+// argument.
+inline std::string quoted_given(std::string_view given) {
+  std::string quote = "\"" + one_line_text(given, 100, Blanks::kKept) + "\"";
+  if (given.ends_with('\r')) quote += " (ending in CR: a script with Windows line ends?)";
+  return quote;
+}
 
 }  // namespace bonferroni::cli

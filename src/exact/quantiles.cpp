@@ -198,11 +198,11 @@ double critical_t_upper(double df, double q) {
 }
 
 // The chi-squared tail at x, with df degrees of freedom.
-Real chi_squared_tail(Real df, Side side, Real x) {
+Real chi_square_tail(Real df, Side side, Real x) {
   return side == Side::kUpper ? bm::gamma_q(df / 2, x / 2, Precise()) : bm::gamma_p(df / 2, x / 2, Precise());
 }
 
-Real chi_squared_density(double df, Real x) {
+Real chi_square_density(double df, Real x) {
   return density_at(x, [&](auto at, auto policy) {
     using T = decltype(at);
     return bm::gamma_p_derivative(T(df) / 2, at / 2, policy) / 2;
@@ -392,8 +392,8 @@ double critical_f(double df1, double df2, double p) {
       return bm::quantile(bm::complement(bm::chi_squared_distribution<T, decltype(policy)>(T(df1)), T(p))) / T(df1);
     });
     return refined(
-        first, [&](Real f) { return residual([&](Side side, Real x) { return chi_squared_tail(df1, side, df1 * x); }, p, f); },
-        [&](Real f) { return df1 * chi_squared_density(df1, df1 * f); }, trusted_for(df1));
+        first, [&](Real f) { return residual([&](Side side, Real x) { return chi_square_tail(df1, side, df1 * x); }, p, f); },
+        [&](Real f) { return df1 * chi_square_density(df1, df1 * f); }, trusted_for(df1));
   }
   // F's upper tail at f is the lower tail of Beta(df2 / 2, df1 / 2) at
   // x = df2 / (df2 + df1 f). Solving for that x, small where p is, and taking
@@ -412,14 +412,14 @@ double critical_f(double df1, double df2, double p) {
       [&](Real f) { return f_density(df1, df2, f); }, trusted_for(std::max(df1, df2)));
 }
 
-double critical_chi_squared(double df, double p) {
+double critical_chi_square(double df, double p) {
   const Real first = first_value([&](auto zero, auto policy) {
     using T = decltype(zero);
     return bm::quantile(bm::complement(bm::chi_squared_distribution<T, decltype(policy)>(T(df)), T(p)));
   });
   return refined(
-      first, [&](Real x) { return residual([&](Side side, Real at) { return chi_squared_tail(df, side, at); }, p, x); },
-      [&](Real x) { return chi_squared_density(df, x); }, trusted_for(df));
+      first, [&](Real x) { return residual([&](Side side, Real at) { return chi_square_tail(df, side, at); }, p, x); },
+      [&](Real x) { return chi_square_density(df, x); }, trusted_for(df));
 }
 
 }  // namespace bonferroni::exact

@@ -1,8 +1,8 @@
 // Exact critical values: the value that a statistic passes with probability p,
 // one- or two-tailed, as the double nearest the true quantile. A value beyond
 // the double range is infinity, a positive one below it 0. Boost.Math gives
-// the special functions and stays inside quantiles.cpp, so only that file
-// pays for its headers.
+// the special functions and stays inside src/exact's sources, so only they
+// pay for its headers.
 #pragma once
 
 namespace bonferroni::exact {
@@ -16,6 +16,6 @@ double critical_r(double df, double p, int tails);
 // The upper tail; df1 > 0 and df2 > 0, df2 infinite: chi-squared(df1) / df1.
 double critical_f(double df1, double df2, double p);
 // The upper tail; df > 0.
-double critical_chi_squared(double df, double p);
+double critical_chi_square(double df, double p);
 
 }  // namespace bonferroni::exact

@@ -14,9 +14,24 @@ inline constexpr std::uint16_t kComparisonsLocation = 141;
 inline constexpr std::uint16_t kAnnounceLocation = 150;
 inline constexpr std::uint16_t kRateSplitPrinterLocation = 151;
 
+// The start-up's steps, one per statement: the key line, the reset, the text
+// page, the trap, the title screen and the introduction.
 inline constexpr std::uint16_t kStartUpLocation = 400;
+inline constexpr std::uint16_t kStartUpResetLocation = 401;
+inline constexpr std::uint16_t kStartUpPageLocation = 402;
+inline constexpr std::uint16_t kStartUpTrapLocation = 403;
+inline constexpr std::uint16_t kStartUpTitleLocation = 404;
+inline constexpr std::uint16_t kStartUpIntroductionLocation = 405;
+// The title screen: clear, date, title, tag, cursor; the introduction: its box
+// lines, the cursor, a blank line and the pause.
 inline constexpr std::uint16_t kTitleScreenLocation = 410;
+inline constexpr std::uint16_t kTitleDateLocation = 411;
+inline constexpr std::uint16_t kTitleTextLocation = 412;
+inline constexpr std::uint16_t kTitleTagLocation = 413;
+inline constexpr std::uint16_t kTitleCursorLocation = 414;
 inline constexpr std::uint16_t kIntroductionLocation = 415;
+inline constexpr std::uint16_t kIntroductionCursorLocation = 416;
+inline constexpr std::uint16_t kIntroductionBlankLocation = 417;
 inline constexpr std::uint16_t kIntroductionPauseLocation = 419;
 inline constexpr std::uint16_t kMenuLocation = 420;
 inline constexpr std::uint16_t kOptionEntryLocation = 423;

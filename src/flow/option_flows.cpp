@@ -12,7 +12,6 @@
 #include "math/chi_square.hpp"
 #include "math/f_statistic.hpp"
 #include "math/normal.hpp"
-#include "math/refined_sqrt.hpp"
 
 namespace bonferroni {
 namespace {
@@ -43,8 +42,7 @@ double find_critical_value(Runtime& rt, StatisticKind kind, const DegreesOfFreed
     case StatisticKind::kZ:
       return find_critical_z(rt, p);
     case StatisticKind::kStudentT:
-      // t with df degrees of freedom is the root of F with 1 and df.
-      return refined_sqrt(rt, find_critical_f(rt, 1, degrees.df, p));
+      return find_critical_t(rt, degrees.df, p);
     case StatisticKind::kF:
       return find_critical_f(rt, degrees.top_df, degrees.bottom_df, p);
     case StatisticKind::kPearsonR:

@@ -61,15 +61,15 @@ void reset_program_state(Runtime& rt, WorkingValues& values) {
 void start_up(Runtime& rt, WorkingValues& values) {
   begin_step(rt, kStartUpLocation);
   rt.console.hide_key_line();
-  begin_step(rt, kStartUpLocation + 1);
+  begin_step(rt, kStartUpResetLocation);
   reset_program_state(rt, values);
-  begin_step(rt, kStartUpLocation + 2);
+  begin_step(rt, kStartUpPageLocation);
   select_text_page(rt);
-  begin_step(rt, kStartUpLocation + 3);
+  begin_step(rt, kStartUpTrapLocation);
   trap_on(rt, [&rt, &values] { handle_run_time_error(rt, values); });
-  begin_step(rt, kStartUpLocation + 4);
+  begin_step(rt, kStartUpTitleLocation);
   show_title_screen(rt);
-  begin_step(rt, kStartUpLocation + 5);
+  begin_step(rt, kStartUpIntroductionLocation);
   show_introduction(rt);
 }
 
@@ -89,19 +89,19 @@ void show_title_screen(Runtime& rt) {
   Console& console = rt.console;
   begin_step(rt, kTitleScreenLocation);
   console.clear_screen();
-  begin_step(rt, kTitleScreenLocation + 1);
+  begin_step(rt, kTitleDateLocation);
   PrintStatement statement;
   const std::string date = make_date_text(rt);
   print_item(rt, statement, std::string_view(date), ItemEnd::kContinue);
   tab_to(rt, statement, static_cast<std::int16_t>(40 - kTitle.size() / 2));
-  begin_step(rt, kTitleScreenLocation + 2);
+  begin_step(rt, kTitleTextLocation);
   console.set_colors(0, 7);
   print_item(rt, statement, kTitle, ItemEnd::kContinue);
   console.set_colors(7, 0);
-  begin_step(rt, kTitleScreenLocation + 3);
+  begin_step(rt, kTitleTagLocation);
   tab_to(rt, statement, kTagColumn);
   print_item(rt, statement, kProgramTag, ItemEnd::kEndLine);
-  begin_step(rt, kTitleScreenLocation + 4);
+  begin_step(rt, kTitleCursorLocation);
   locate(rt, 4, 1);
 }
 
@@ -110,9 +110,9 @@ void show_introduction(Runtime& rt) {
   print_box_line(rt, "\xC9", rule, "\xBB");
   for (std::string_view inside : kBoxInside) print_box_line(rt, "\xBA", inside, "\xBA");
   print_box_line(rt, "\xC8", rule, "\xBC");
-  begin_step(rt, kIntroductionLocation + 1);
+  begin_step(rt, kIntroductionCursorLocation);
   locate(rt, std::nullopt, std::nullopt, 1);
-  begin_step(rt, kIntroductionLocation + 2);
+  begin_step(rt, kIntroductionBlankLocation);
   print_empty_line(rt);
   begin_step(rt, kIntroductionPauseLocation);
   const std::string indent = space_text(rt, kIntroductionIndent);

@@ -23,7 +23,9 @@ struct KeptCopy {
 
 // Writes the job's bytes, exactly, into a new file "print-DATE-TIME-XXXXXX.prn"
 // (mode 0600) of `folder`, making the folder and its parents (mode 0700) when
-// they are missing.
+// they are missing. The folder must be the user's own real folder, not a
+// symbolic link, that neither group nor others can write to; otherwise the
+// copy is not kept and the error says why.
 KeptCopy keep_copy(const std::string& folder, std::span<const std::uint8_t> job);
 
 }  // namespace bonferroni

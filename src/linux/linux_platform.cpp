@@ -188,7 +188,7 @@ void LinuxPlatform::wait_for_room() {
 KeyWait LinuxPlatform::wait_key(Key& key) {
   for (;;) {
     if (break_pending()) return KeyWait::kBreak;
-    if (page_hidden()) {
+    if (keys_held()) {
       wait_for_room();
       continue;
     }
@@ -273,7 +273,7 @@ PrinterStatus LinuxPlatform::printer_write(std::uint8_t byte) {
   return status;
 }
 
-PrinterStatus LinuxPlatform::printer_close() {
+PrinterStatus LinuxPlatform::close_printer_device() {
   return printer_.close([this] { return spooler_may_go_on(); });
 }
 
@@ -288,11 +288,13 @@ bool LinuxPlatform::spooler_may_go_on() {
   return true;
 }
 
-void LinuxPlatform::tell_printer_notices() {
-  const std::vector<std::string> notices = printer_.take_notices();
-  // The notice starts a line of its own, below what the page left.
-  if (!notices.empty() && shown_ && shown_->cursor_column != 1) write_all(STDERR_FILENO, "\n");
-  for (const std::string& notice : notices) write_all(STDERR_FILENO, notice + "\n");
+void LinuxPlatform::tell_lines() {
+  std::vector<std::string> lines = std::exchange(told_, {});
+  for (std::string& notice : printer_.take_notices()) lines.push_back(std::move(notice));
+  // The lines start on a line of their own, below what the page left (the
+  // notice in its place leaves the cursor at the start of the row below it).
+  if (!lines.empty() && shown_ && !notice_size_ && shown_->cursor_column != 1) write_all(STDERR_FILENO, "\n");
+  for (const std::string& line : lines) write_all(STDERR_FILENO, line + "\n");
 }
 
 Date LinuxPlatform::today() {
@@ -313,7 +315,7 @@ void LinuxPlatform::restore() {
   // A job still open (an end by a signal) goes now, with the terminal given
   // back already; whatever was not printed is told of after it.
   printer_.close([this] { return spooler_may_go_on(); });
-  tell_printer_notices();
+  tell_lines();
   signals_.uninstall();
 }
 

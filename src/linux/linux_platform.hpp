@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "linux/key_decoder.hpp"
 #include "platform/page.hpp"
@@ -39,12 +40,14 @@ class LinuxPlatform final : public Platform {
   void speaker_on(double hertz) override;
   void speaker_off() override;
   PrinterStatus printer_write(std::uint8_t byte) override;
-  PrinterStatus printer_close() override;
+  PrinterStatus close_printer_device() override;
   Date today() override;
   bool stdin_is_console() override { return stdin_console_; }
   bool stdout_is_console() override { return stdout_console_; }
   void write_stdout(std::string_view bytes) override;
   void restore() override;
+  bool page_hidden() override { return notice_size_.has_value() && !restored_; }
+  void tell_at_end(std::string_view line) override { told_.emplace_back(line); }
 
  private:
   // The terminal the page is on: standard output, else the controlling
@@ -67,8 +70,9 @@ class LinuxPlatform final : public Platform {
   // Asked while the spooler has a job: a request to end gives the job up, a
   // hang-up does not (the job can still go before the program ends).
   bool spooler_may_go_on();
-  // The printer's notices, once the terminal is given back.
-  void tell_printer_notices();
+  // The lines kept for the end and the printer's notices, once the terminal
+  // is given back.
+  void tell_lines();
   // Colours reset and the cursor shown where the page has it.
   void give_back_display();
   void redraw();
@@ -78,7 +82,7 @@ class LinuxPlatform final : public Platform {
   // While the terminal is too small for the page, keys typed on the keyboard
   // are held, not taken: no answer is taken for a question the user cannot
   // see. They take effect once the page is drawn.
-  bool page_hidden() const { return notice_size_.has_value() && stdin_console_ && !restored_; }
+  bool keys_held() { return page_hidden() && stdin_console_; }
   void wait_for_room();
   // Draws the page anew when the terminal's size is not the one it was drawn for.
   void follow_resize();
@@ -103,6 +107,7 @@ class LinuxPlatform final : public Platform {
   int shown_colours_ = -1;
   // The size of the terminal while it shows the notice instead of the page.
   std::optional<TerminalSize> notice_size_;
+  std::vector<std::string> told_;
   bool input_ended_ = false;
   bool restored_ = false;
 };

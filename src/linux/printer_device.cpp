@@ -118,8 +118,8 @@ PrinterStatus PrinterDevice::hand_over_job(const KeepWaiting& keep_waiting) {
   std::string notice = "bonferroni: the print job was not printed: " + handed.reason;
   const KeptCopy copy = keep_copy(setup_.state_folder, job_);
   // The state folder comes from the environment: on one line, no control byte.
-  notice += copy.kept ? "; its text is kept in " + one_line_text(copy.path, PATH_MAX)
-                      : "; it could not be kept either: " + one_line_text(copy.error, PATH_MAX);
+  notice += copy.kept ? "; its text is kept in " + one_line_text(copy.path, PATH_MAX, Blanks::kKept)
+                      : "; it could not be kept either: " + one_line_text(copy.error, PATH_MAX, Blanks::kKept);
   notices_.push_back(std::move(notice));
   return PrinterStatus::kIoError;
 }

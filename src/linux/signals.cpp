@@ -199,6 +199,19 @@ void SignalHandlers::uninstall() {
   has_found_stack_ = false;
 }
 
+BreakKeyWatch::BreakKeyWatch() {
+  if (sigaction(SIGINT, nullptr, &found_) != 0 || found_.sa_handler == SIG_IGN) return;
+  struct sigaction action{};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = note_signal;
+  action.sa_flags = SA_RESTART;
+  installed_ = sigaction(SIGINT, &action, nullptr) == 0;
+}
+
+BreakKeyWatch::~BreakKeyWatch() {
+  if (installed_) sigaction(SIGINT, &found_, nullptr);
+}
+
 int poll_unless_signalled(pollfd* fds, nfds_t count, const timespec* timeout, unsigned wake_events) {
   sigset_t open;
   sigprocmask(SIG_BLOCK, &noted_set(), &open);

@@ -71,6 +71,25 @@ class SignalHandlers {
   bool installed_ = false;
 };
 
+// The command line's Ctrl+C: while it stands, SIGINT is noted as the break
+// (kBreakEvent), so that a long table can stop in order, its progress line
+// blanked. A SIGINT found ignored (a job a shell without job control started
+// in the background) stays ignored; the disposition found is put back at the
+// end.
+class BreakKeyWatch {
+ public:
+  BreakKeyWatch();
+  ~BreakKeyWatch();
+  BreakKeyWatch(const BreakKeyWatch&) = delete;
+  BreakKeyWatch& operator=(const BreakKeyWatch&) = delete;
+  // Whether Ctrl+C has been pressed since the watch began.
+  static bool pressed() { return signal_event_noted(kBreakEvent); }
+
+ private:
+  struct sigaction found_{};
+  bool installed_ = false;
+};
+
 // ppoll that cannot miss a signal: with one of `wake_events` noted it returns
 // -1 with EINTR at once, and a signal arriving while it waits wakes it. A wait
 // that lets a noted event stand for later (the break, taken at the next

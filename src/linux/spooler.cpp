@@ -166,7 +166,7 @@ HandOver hand_over(const std::string& program, const std::vector<std::string>& a
                    const KeepWaiting& keep_waiting) {
   // The program's path comes from PATH: for the user, on one line and with no
   // byte that could act on the terminal.
-  const std::string name = one_line_text(name_of(program), PATH_MAX);
+  const std::string name = one_line_text(name_of(program), PATH_MAX, Blanks::kKept);
   MemoryFile input("bonferroni-print-job");
   MemoryFile messages("bonferroni-spooler-messages");
   if (input.fd() < 0 || messages.fd() < 0 ||
@@ -176,7 +176,7 @@ HandOver hand_over(const std::string& program, const std::vector<std::string>& a
   }
   int error = 0;
   const pid_t child = spawn(program, arguments, input.fd(), messages.fd(), error);
-  if (child < 0) return {false, one_line_text(program, PATH_MAX) + " could not be started: " + std::strerror(error)};
+  if (child < 0) return {false, one_line_text(program, PATH_MAX, Blanks::kKept) + " could not be started: " + std::strerror(error)};
 
   const auto deadline = std::chrono::steady_clock::now() + bound;
   int status = 0;

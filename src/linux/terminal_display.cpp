@@ -110,7 +110,7 @@ std::string render_frame(const Page* shown, const Page& page, TerminalSize size,
   int at_column = 0;
   for (int r = 1; r <= rows; ++r) {
     for (int c = 1; c <= columns; ++c) {
-      const Cell& cell = page.at(r, c);
+      const PageCell& cell = page.at(r, c);
       if (!whole && !fresh[r] && before->at(r, c) == cell) continue;
       if (!drew) {
         out += kWrapOff;

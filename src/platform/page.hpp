@@ -11,21 +11,21 @@ namespace bonferroni {
 inline constexpr int kScreenColumns = 80;
 inline constexpr int kScreenRows = 25;
 
-struct Cell {
+struct PageCell {
   std::uint8_t character = ' ';
   std::uint8_t attribute = 7;
-  friend constexpr bool operator==(const Cell&, const Cell&) = default;
+  friend constexpr bool operator==(const PageCell&, const PageCell&) = default;
 };
 
 enum class CursorShape : std::uint8_t { kHidden, kUnderline, kHalfBlock };
 
 class Page {
  public:
-  using Row = std::array<Cell, kScreenColumns>;
+  using Row = std::array<PageCell, kScreenColumns>;
 
   // Rows and columns count from 1.
-  Cell& at(int row, int column) { return cells_[row - 1][column - 1]; }
-  const Cell& at(int row, int column) const { return cells_[row - 1][column - 1]; }
+  PageCell& at(int row, int column) { return cells_[row - 1][column - 1]; }
+  const PageCell& at(int row, int column) const { return cells_[row - 1][column - 1]; }
   Row& row(int row) { return cells_[row - 1]; }
   const Row& row(int row) const { return cells_[row - 1]; }
 

@@ -82,10 +82,10 @@ class Platform {
   virtual void speaker_on(double hertz) = 0;
   virtual void speaker_off() = 0;
 
-  // Printer: the first byte opens the device; `printer_close` hands over what
+  // Printer: the first byte opens the device; `close_printer_device` hands over what
   // was written and closes it, telling whether the hand-over failed.
   virtual PrinterStatus printer_write(std::uint8_t byte) = 0;
-  virtual PrinterStatus printer_close() = 0;
+  virtual PrinterStatus close_printer_device() = 0;
 
   virtual Date today() = 0;
 
@@ -95,6 +95,14 @@ class Platform {
   virtual bool stdout_is_console() = 0;
   virtual void write_stdout(std::string_view bytes) = 0;
   virtual void restore() = 0;
+
+  // Whether the display shows something else in the page's place now (a
+  // terminal too small for the page shows a notice instead), so that nothing
+  // written on the page can be seen. `tell_at_end` keeps a line the page
+  // cannot show for standard error, written there once `restore` has given
+  // the terminal back.
+  virtual bool page_hidden() = 0;
+  virtual void tell_at_end(std::string_view line) = 0;
 };
 
 }  // namespace bonferroni

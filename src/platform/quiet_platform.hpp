@@ -20,12 +20,14 @@ class QuietPlatform : public Platform {
   void speaker_on(double) override {}
   void speaker_off() override {}
   PrinterStatus printer_write(std::uint8_t) override { return PrinterStatus::kOk; }
-  PrinterStatus printer_close() override { return PrinterStatus::kOk; }
+  PrinterStatus close_printer_device() override { return PrinterStatus::kOk; }
   Date today() override { return {}; }
   bool stdin_is_console() override { return true; }
   bool stdout_is_console() override { return true; }
   void write_stdout(std::string_view) override {}
   void restore() override {}
+  bool page_hidden() override { return false; }
+  void tell_at_end(std::string_view) override {}
 };
 
 }  // namespace bonferroni

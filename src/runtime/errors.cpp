@@ -85,7 +85,11 @@ void plain_end_line(Runtime& rt) {
   }
 }
 
-[[noreturn]] void close_program(Runtime& rt);
+// How the program ends after an error or the break: with the key pause, or
+// at once where its page cannot be seen.
+enum class KeyPause : bool { kWhereSeen, kNone };
+
+[[noreturn]] void end_with_current_error(Runtime& rt, KeyPause pause = KeyPause::kWhereSeen);
 
 int exit_status(std::int16_t error_number) {
   if (error_number == 0) return kNormalEndStatus;
@@ -104,21 +108,23 @@ int exit_status(std::int16_t error_number) {
   line += code_address_text(place);
   write_plain(rt, line);
   plain_end_line(rt);
-  close_program(rt);
+  end_with_current_error(rt);
 }
 
-// The end of the program; the key pause follows when an error is set and the
-// keyboard and screen are the console's.
-void close_program(Runtime& rt) {
+// The end of the program with the error number as it stands (0 after
+// end_program, the stopping error, or the break): it picks the exit status, and
+// a set one brings the key pause when the keyboard and screen are the console's
+// and the page can be seen.
+void end_with_current_error(Runtime& rt, KeyPause pause) {
   rt.errors.trap = TrapState::kTrapOff;
-  const PrinterStatus printed = rt.platform.printer_close();
+  const PrinterStatus printed = rt.platform.close_printer_device();
   rt.printer = PrinterPort{};
   // The last copy is handed over only now; if that fails, the end is the
   // stop report of the failure (whose own end finds the channel closed).
   if (printed != PrinterStatus::kOk) stop_report(rt, kDeviceIoError, rt.location, rt.location);
   rt.platform.speaker_off();
   rt.console.editing_cursor = CursorShape::kHidden;
-  if (rt.errors.error_number != 0 && rt.platform.stdin_is_console() &&
+  if (pause == KeyPause::kWhereSeen && rt.errors.error_number != 0 && rt.platform.stdin_is_console() &&
       rt.platform.stdout_is_console()) {
     Console& console = rt.console;
     console.end_line();
@@ -211,7 +217,7 @@ void resume_at(Runtime& rt, Place place) {
 
 void end_program(Runtime& rt) {
   rt.errors.error_number = 0;
-  close_program(rt);
+  end_with_current_error(rt);
 }
 
 void stop_for_break(Runtime& rt) {
@@ -219,9 +225,17 @@ void stop_for_break(Runtime& rt) {
   // would end the key pause below before any key.
   rt.platform.break_pending();
   rt.platform.discard_keys();
-  write_plain(rt, kBreakText);
   rt.errors.error_number = kBreakError;
-  close_program(rt);
+  // While a notice stands in the page's place (a terminal too small for it),
+  // neither the break text nor a key pause could be seen: the break ends the
+  // program at once, its text on standard error after the terminal is given
+  // back.
+  if (rt.platform.stdout_is_console() && rt.platform.page_hidden()) {
+    rt.platform.tell_at_end(kBreakText);
+    end_with_current_error(rt, KeyPause::kNone);
+  }
+  write_plain(rt, kBreakText);
+  end_with_current_error(rt);
 }
 
 }  // namespace bonferroni

@@ -19,7 +19,7 @@ inline constexpr std::int16_t kTypeMismatch = 13;
 inline constexpr std::int16_t kResumeWithoutError = 20;
 inline constexpr std::int16_t kDeviceTimeout = 24;
 inline constexpr std::int16_t kDeviceFault = 25;
-inline constexpr std::int16_t kOutOfPaper = 27;
+inline constexpr std::int16_t kOutOfPaperError = 27;
 inline constexpr std::int16_t kDeviceIoError = 57;
 inline constexpr std::int16_t kInputPastEnd = 62;
 inline constexpr std::int16_t kDeviceUnavailable = 68;
@@ -52,8 +52,9 @@ inline constexpr int kErrorStopStatus = 1;
 // The convention for a program that the interrupt key ended: 128 + SIGINT.
 inline constexpr int kBreakStatus = 130;
 
-// Thrown by `end_program` once the platform is given back; only the process
-// entry (or a test) catches it, and exits with `status`.
+// Thrown at every end (end_program, the stop report, the break) once the
+// platform is given back; only the process entry (or a test) catches it, and
+// exits with `status`.
 struct ProgramEnded {
   int status = kNormalEndStatus;
 };
@@ -75,6 +76,7 @@ void statement_check(Runtime& rt);
 void trap_on(Runtime& rt, Place handler);
 void trap_off(Runtime& rt);
 [[noreturn]] void resume_at(Runtime& rt, Place place);
+// The normal end: clears the error number, so no key pause and status 0.
 [[noreturn]] void end_program(Runtime& rt);
 // The break key: "*Break*" at the cursor, then the end with the key pause.
 [[noreturn]] void stop_for_break(Runtime& rt);

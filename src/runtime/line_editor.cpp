@@ -243,7 +243,7 @@ class LineEditor {
       if (rows_[row] == 0) open_row(row);
       const auto c = i < line_.text.size() ? static_cast<std::uint8_t>(line_.text[i]) : std::uint8_t{' '};
       // Control codes go in as their glyphs, past write_char's line ends and bell.
-      console_.put_cell(rows_[row], offset % kScreenColumns + 1, Cell{c, console_.attribute});
+      console_.put_cell(rows_[row], offset % kScreenColumns + 1, PageCell{c, console_.attribute});
     }
   }
 

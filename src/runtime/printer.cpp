@@ -12,7 +12,7 @@ std::int16_t printer_error(PrinterStatus status) {
     case PrinterStatus::kOk: return 0;
     case PrinterStatus::kUnavailable: return kDeviceUnavailable;
     case PrinterStatus::kNotReady: return kDeviceTimeout;
-    case PrinterStatus::kOutOfPaper: return kOutOfPaper;
+    case PrinterStatus::kOutOfPaper: return kOutOfPaperError;
     case PrinterStatus::kFault: return kDeviceFault;
     case PrinterStatus::kIoError: return kDeviceIoError;
   }
@@ -55,7 +55,7 @@ void printer_write_char(Runtime& rt, std::uint8_t c) { write_byte(rt, c, false);
 void printer_end_line(Runtime& rt) { write_byte(rt, kCarriageReturn, true); }
 
 void printer_close(Runtime& rt) {
-  const PrinterStatus status = rt.platform.printer_close();
+  const PrinterStatus status = rt.platform.close_printer_device();
   rt.printer = PrinterPort{};
   // A spooler that refused the job must not pass for a printed copy.
   if (status != PrinterStatus::kOk) raise_error(rt, printer_error(status));

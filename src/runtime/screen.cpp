@@ -11,7 +11,7 @@ void Console::write_char(std::uint8_t c) {
   bring_up_to_date();
   if (c >= 32) {
     if (cursor_column == kPendingWrapColumn) end_line();
-    page_.at(cursor_row, cursor_column) = Cell{c, attribute};
+    page_.at(cursor_row, cursor_column) = PageCell{c, attribute};
     ++cursor_column;
     refresh_soon();
   } else if (c == kLineFeed || c == kCarriageReturn) {
@@ -64,7 +64,7 @@ void Console::end_line() {
   const auto key = pending_key_;
   const std::uint32_t label = static_cast<std::uint32_t>(key);
   const auto in = static_cast<std::uint8_t>(key >> 32);
-  Cell* const start = &page_.at(static_cast<int>(key >> 48), static_cast<int>((key >> 40) & 0xFF));
+  PageCell* const start = &page_.at(static_cast<int>(key >> 48), static_cast<int>((key >> 40) & 0xFF));
   char text[sizeof label + kMostPlainRealText + 1];
   std::memcpy(text, &label, sizeof label);
   constexpr int kLabelAndBlank = sizeof label + 1;
@@ -73,7 +73,7 @@ void Console::end_line() {
     char* end = write_plain_real(text + sizeof label, value);
     *end++ = ' ';
     const int length = static_cast<int>(end - text);
-    for (int c = covered; c < length; ++c) start[c] = Cell{static_cast<std::uint8_t>(text[c]), in};
+    for (int c = covered; c < length; ++c) start[c] = PageCell{static_cast<std::uint8_t>(text[c]), in};
     return std::max(covered, length);
   };
   double shown = pending_values_[static_cast<std::size_t>(last)];
@@ -121,7 +121,7 @@ void Console::scroll_up() {
 
 void Console::fill_row(int row) {
   bring_up_to_date();
-  page_.row(row).fill(Cell{' ', attribute});
+  page_.row(row).fill(PageCell{' ', attribute});
 }
 
 void Console::clear_screen() {

@@ -52,9 +52,9 @@ class Console {
   // write_text's common case.
   void put_row_text(std::string_view text) {
     bring_up_to_date();
-    Cell* cell = &page_.at(cursor_row, cursor_column);
+    PageCell* cell = &page_.at(cursor_row, cursor_column);
     const std::uint8_t in = attribute;
-    for (char c : text) *cell++ = Cell{static_cast<std::uint8_t>(c), in};
+    for (char c : text) *cell++ = PageCell{static_cast<std::uint8_t>(c), in};
     cursor_column += static_cast<int>(text.size());
     refresh_soon();
   }
@@ -88,7 +88,7 @@ class Console {
     return page_;
   }
   // One cell, written as it is (control codes included).
-  void put_cell(int row, int column, Cell cell) {
+  void put_cell(int row, int column, PageCell cell) {
     bring_up_to_date();
     page_.at(row, column) = cell;
   }

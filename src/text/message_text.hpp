@@ -8,11 +8,22 @@
 
 namespace bonferroni {
 
-// The text on one line: line ends and tabs become single spaces (runs of them
-// one), leading and trailing blanks go, every other control byte, a byte that
-// is not part of valid UTF-8 and the C1 controls become "?", so nothing of it
-// can act on the terminal. At most `limit` bytes are taken, cut at a whole
-// character, with "..." after a cut.
-std::string one_line_text(std::string_view text, std::size_t limit = 300);
+// What becomes of blanks, tabs and line ends.
+enum class Blanks {
+  // Line ends and tabs become single spaces (runs of them one), and leading
+  // and trailing ones go: a message's words on one line.
+  kJoined,
+  // Every blank stays where it is and tabs and line ends are control bytes
+  // like the others: a quote of what the user gave, whole.
+  kKept,
+};
+
+// The text on one line. Every control byte, a byte that is not part of valid
+// UTF-8, the C1 controls and the Unicode format characters (the bidirectional
+// controls, zero-width characters and the rest of their kind, and the line and
+// paragraph separators) become "?", so nothing of it can act on the terminal
+// or make the line read other than it is. At most `limit` bytes are taken, cut
+// at a whole character, with "..." after a cut.
+std::string one_line_text(std::string_view text, std::size_t limit = 300, Blanks blanks = Blanks::kJoined);
 
 }  // namespace bonferroni

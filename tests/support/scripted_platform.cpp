@@ -83,8 +83,8 @@ PrinterStatus ScriptedPlatform::printer_write(std::uint8_t byte) {
   return PrinterStatus::kOk;
 }
 
-PrinterStatus ScriptedPlatform::printer_close() {
-  ++printer_closes;
+PrinterStatus ScriptedPlatform::close_printer_device() {
+  ++device_closes;
   events.push_back("printer-close");
   const bool job = bytes_since_close_;
   bytes_since_close_ = false;
@@ -94,7 +94,7 @@ PrinterStatus ScriptedPlatform::printer_close() {
 
 std::string row_text(const Page& page, int row) {
   std::string text;
-  for (const Cell& cell : page.row(row)) text.push_back(static_cast<char>(cell.character));
+  for (const PageCell& cell : page.row(row)) text.push_back(static_cast<char>(cell.character));
   return text;
 }
 

@@ -34,7 +34,7 @@ class ScriptedPlatform : public Platform {
 
   // The next close of a channel that took bytes fails with `status`, as a
   // spooler that refuses the job.
-  void fail_printer_close(PrinterStatus status) { close_failure_ = status; }
+  void fail_device_close(PrinterStatus status) { close_failure_ = status; }
 
   // What happened, in order: "bell", "tone 784 @t", "off @t", "printer-close".
   struct Tone {
@@ -45,13 +45,16 @@ class ScriptedPlatform : public Platform {
   Date date{5, 3, 1991};
   bool stdin_console = true;
   bool stdout_console = true;
+  // The display shows a notice in the page's place.
+  bool hidden = false;
 
   int bells = 0;
   int presents = 0;
   int restores = 0;
-  int printer_closes = 0;
+  int device_closes = 0;
   std::string printer_bytes;
   std::string stdout_bytes;
+  std::vector<std::string> told;  // the lines kept for standard error
   std::vector<Tone> tones;  // every speaker change
   std::vector<std::string> events;
   Page last_presented;
@@ -76,12 +79,14 @@ class ScriptedPlatform : public Platform {
   void speaker_on(double hertz) override;
   void speaker_off() override;
   PrinterStatus printer_write(std::uint8_t byte) override;
-  PrinterStatus printer_close() override;
+  PrinterStatus close_printer_device() override;
   Date today() override { return date; }
   bool stdin_is_console() override { return stdin_console; }
   bool stdout_is_console() override { return stdout_console; }
   void write_stdout(std::string_view bytes) override { stdout_bytes.append(bytes); }
   void restore() override { ++restores; }
+  bool page_hidden() override { return hidden; }
+  void tell_at_end(std::string_view line) override { told.emplace_back(line); }
 
   std::size_t keys_left() const { return script_.size(); }
 

@@ -1,0 +1,65 @@
+#include "exact/p_values.hpp"
+
+#include <cmath>
+
+#include <boost/math/distributions/chi_squared.hpp>
+#include <boost/math/distributions/fisher_f.hpp>
+#include <boost/math/distributions/normal.hpp>
+#include <boost/math/distributions/students_t.hpp>
+
+namespace bonferroni::exact {
+namespace {
+
+namespace bm = boost::math;
+namespace policies = bm::policies;
+// Evaluated in long double and rounded once: the step from the observation to
+// the distribution's own argument (z / sqrt 2, df / (df + t^2)) then costs
+// nothing of the double's digits, where in double it would cost up to z^2 ulp
+// far out in the tail. A p-value below the double range comes back as 0.
+using Policy = policies::policy<policies::overflow_error<policies::ignore_error>>;
+using Wide = long double;
+
+template <template <typename, typename> class Distribution, typename... Parameters>
+double upper(Wide x, Parameters... parameters) {
+  return static_cast<double>(bm::cdf(bm::complement(Distribution<Wide, Policy>(static_cast<Wide>(parameters)...), x)));
+}
+
+// The upper tail at x, or both tails at |x| for a distribution symmetric about 0.
+template <typename Upper>
+double tailed(Wide x, int tails, const Upper& upper_at) {
+  if (tails == 2) return 2 * upper_at(std::fabs(x));
+  return upper_at(x);
+}
+
+double t_upper(double df, Wide t) {
+  if (std::isinf(df)) return upper<bm::normal_distribution>(t);
+  if (std::isinf(t)) return t > 0 ? 0.0 : 1.0;
+  return upper<bm::students_t_distribution>(t, df);
+}
+
+}  // namespace
+
+double p_value_z(double z, int tails) {
+  return tailed(z, tails, [](Wide x) { return upper<bm::normal_distribution>(x); });
+}
+
+double p_value_t(double df, double t, int tails) {
+  return tailed(t, tails, [df](Wide x) { return t_upper(df, x); });
+}
+
+double p_value_r(double df, double r, int tails) {
+  // 1 - r is exact near 1, so (1 - r)(1 + r) keeps the digits 1 - r^2 loses.
+  const Wide w = r;
+  const Wide one_minus_square = (1 - w) * (1 + w);
+  const Wide t = one_minus_square == 0 ? std::copysign(INFINITY, r) : w * std::sqrt(df / one_minus_square);
+  return tailed(t, tails, [df](Wide x) { return t_upper(df, x); });
+}
+
+double p_value_f(double df1, double df2, double f) {
+  if (std::isinf(df2)) return upper<bm::chi_squared_distribution>(static_cast<Wide>(f) * df1, df1);
+  return upper<bm::fisher_f_distribution>(f, df1, df2);
+}
+
+double p_value_chi_square(double df, double x) { return upper<bm::chi_squared_distribution>(x, df); }
+
+}  // namespace bonferroni::exact
