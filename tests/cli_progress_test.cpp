@@ -97,6 +97,30 @@ TEST(ProgressBarTest, TheBlankCoversTheLongestCount) {
   EXPECT_EQ(err.str(), "\r" + std::string(last_line.size() - 1, ' ') + "\r");
 }
 
+// Rows written while the bar shows start on a blank line; the bar comes back
+// at the next count.
+TEST(ProgressBarTest, HidingBlanksTheLineAndTheNextCountDrawsItAgain) {
+  std::ostringstream err;
+  FakeClock time;
+  {
+    ProgressBar bar(err, true, 40, time.clock());
+    bar.hide();
+    EXPECT_EQ(err.str(), "");
+    time.now += 2s;
+    bar.update(20);
+    const std::string line = err.str();
+    err.str("");
+    bar.hide();
+    EXPECT_EQ(err.str(), "\r" + std::string(line.size() - 1, ' ') + "\r");
+    bar.hide();
+    err.str("");
+    bar.update(21);
+    EXPECT_EQ(err.str(), "\rclassic values [#####################...................] 21 of 40, 2 s");
+    err.str("");
+  }
+  EXPECT_EQ(err.str(), "\r" + std::string(71, ' ') + "\r");
+}
+
 TEST(ProgressBarTest, SaysNothingWhenNotEnabled) {
   std::ostringstream err;
   FakeClock time;

@@ -1,7 +1,8 @@
-// The command line's exact tables: 30 df by 20 comparisons for each of t, F
-// (df2 by comparisons, df1 = 5), r and chi-squared, the whole command run in
-// process (parsing, the quantiles, the text form). The four together should
-// take well under 50 ms.
+// The command line's exact tables, the whole command run in process (parsing,
+// the quantiles, the form): 30 df by 20 comparisons for each of t, F (df2 by
+// comparisons, df1 = 5), r and chi-squared as text, the four together well
+// under 50 ms; and the cost of one cell of each in a 10,000-cell CSV table on
+// one thread and on every core.
 #include <benchmark/benchmark.h>
 
 #include <sstream>
@@ -40,6 +41,28 @@ void BM_ExactTablesAll(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ExactTablesAll)->Unit(benchmark::kMillisecond);
+
+// 10,000 cells each, the shapes of the 100,000-cell tables bench/cli_run
+// times against R.
+const std::vector<std::vector<std::string>> kCellTables{
+    {"t", "--df", "1-100", "-m", "1-100", "-f", "csv"},
+    {"f", "--df1", "1-50", "--df2", "1-200", "-f", "csv"},
+    {"r", "--df", "1-100", "-m", "1-100", "-f", "csv"},
+    {"chi2", "--df", "1-100", "-m", "1-100", "-f", "csv"},
+};
+constexpr double kCellsPerTable = 10000;
+
+// range(0): the statistic; range(1): 1 for one thread, 0 for every core.
+void BM_CellCost(benchmark::State& state) {
+  std::vector<std::string> args = kCellTables[static_cast<std::size_t>(state.range(0))];
+  const bool one_thread = state.range(1) == 1;
+  if (one_thread) args.insert(args.end(), {"--threads", "1"});
+  state.SetLabel(args.front() + (one_thread ? ", one thread" : ", every core"));
+  for (auto _ : state) run_table(args);
+  state.counters["per_cell"] =
+      benchmark::Counter(kCellsPerTable, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CellCost)->ArgsProduct({{0, 1, 2, 3}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace bonferroni::bench

@@ -20,6 +20,10 @@ class AnswerWriter {
   void piece_done() {
     if (text_.size() >= kPieceSize) write_out();
   }
+  // Whether the next piece_done writes.
+  bool write_due() const { return text_.size() >= kPieceSize; }
+  // Whether a write has failed: nothing more goes out.
+  bool failed() const { return failed_; }
   // Writes the rest; the status, or the write-failed status after its message.
   int finish(const Streams& streams, int status);
 

@@ -1,7 +1,5 @@
 #include "cli/columns.hpp"
 
-#include <algorithm>
-
 namespace bonferroni::cli {
 namespace {
 
@@ -37,7 +35,7 @@ constexpr Column kErrorColumn{"error", Role::kError, [](const Request&, const Ce
 
 }  // namespace
 
-std::vector<Column> columns_of(const Request& request, const std::vector<Cell>& cells) {
+std::vector<Column> columns_of(const Request& request, bool any_failed) {
   std::vector<Column> columns{kStatisticColumn, kTailsColumn, kMethodColumn, kAlphaColumn, kComparisonsColumn};
   if (request.method->ladder) columns.push_back(kRankColumn);
   switch (request.statistic->df_kind) {
@@ -57,7 +55,7 @@ std::vector<Column> columns_of(const Request& request, const std::vector<Cell>& 
   if (request.source == Source::kCompare) columns.push_back(kDifferenceColumn);
   // Exact values fail only at the far edges of the inputs: their error column
   // is there only when one does.
-  if (request.shows_classic() || std::any_of(cells.begin(), cells.end(), [](const Cell& c) { return c.failed(); })) {
+  if (always_has_error_column(request) || any_failed) {
     columns.push_back(kErrorColumn);
   }
   return columns;

@@ -28,8 +28,12 @@ struct Column {
   Field (*field)(const Request& request, const Cell& cell);
 };
 
-// Every column the request's cells have, inputs first.
-std::vector<Column> columns_of(const Request& request, const std::vector<Cell>& cells);
+// Every column the request's cells have, inputs first; `any_failed`: some
+// cell has an error.
+std::vector<Column> columns_of(const Request& request, bool any_failed);
+// Classic values always have the error column; exact values alone have it
+// only when some cell fails, which is known once every cell is.
+inline bool always_has_error_column(const Request& request) { return request.shows_classic(); }
 
 // The inputs that can vary across a table, in the order a grid takes its rows
 // and columns from: df (t, r, chi-squared), df2, df1, alpha, comparisons, rank.

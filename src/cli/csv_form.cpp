@@ -1,6 +1,5 @@
 // CSV: one header row, then one row per cell; plain numbers at full precision,
 // an empty field where a cell has no value.
-#include "cli/columns.hpp"
 #include "cli/forms.hpp"
 #include "cli/number_form.hpp"
 
@@ -8,51 +7,49 @@ namespace bonferroni::cli {
 namespace {
 
 // Quoted, with quotes doubled, only when the field needs it.
-std::string csv_field(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
+void append_field(std::string& out, std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out += text;
+    return;
   }
-  return quoted + '"';
+  out += '"';
+  for (const char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
 }
 
-void append_row(std::string& out, const std::vector<std::string>& fields) {
-  for (std::size_t i = 0; i < fields.size(); ++i) {
+std::string csv_head(const std::vector<Column>& columns) {
+  std::string out;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
     if (i > 0) out += ',';
-    out += csv_field(fields[i]);
+    append_field(out, columns[i].key);
+  }
+  return out + '\n';
+}
+
+void append_csv_row(std::string& out, const Request& request, const std::vector<Column>& columns, const Cell& cell,
+                    std::size_t) {
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (i > 0) out += ',';
+    const Field field = columns[i].field(request, cell);
+    switch (field.kind) {
+      case Field::Kind::kNumber:
+        append_field(out, shortest_text(field.number));
+        break;
+      case Field::Kind::kText:
+        append_field(out, field.text);
+        break;
+      case Field::Kind::kNone:
+        break;
+    }
   }
   out += '\n';
 }
 
 }  // namespace
 
-std::string csv_form(const Request& request, const std::vector<Cell>& cells) {
-  const std::vector<Column> columns = columns_of(request, cells);
-  std::string out;
-  std::vector<std::string> fields;
-  for (const Column& column : columns) fields.emplace_back(column.key);
-  append_row(out, fields);
-  for (const Cell& cell : cells) {
-    fields.clear();
-    for (const Column& column : columns) {
-      const Field field = column.field(request, cell);
-      switch (field.kind) {
-        case Field::Kind::kNumber:
-          fields.push_back(shortest_text(field.number));
-          break;
-        case Field::Kind::kText:
-          fields.push_back(field.text);
-          break;
-        case Field::Kind::kNone:
-          fields.emplace_back();
-          break;
-      }
-    }
-    append_row(out, fields);
-  }
-  return out;
-}
+const RowForm kCsvForm{csv_head, append_csv_row, ""};
 
 }  // namespace bonferroni::cli

@@ -1,24 +1,36 @@
 // The forms of an answer: text aligned for a terminal, CSV, JSON and Markdown.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cli/columns.hpp"
 #include "cli/request.hpp"
 #include "cli/table.hpp"
 
 namespace bonferroni::cli {
 
-// The whole answer in the request's form, ending with a line end.
-std::string answer_text(const Request& request, const std::vector<Cell>& cells);
-
-std::string csv_form(const Request& request, const std::vector<Cell>& cells);
+// CSV and JSON write one row per cell, so they are written a piece at a time
+// as the cells are done: the text before the first cell, each cell's own
+// text (`place` is its place in the table), and the text after the last.
+struct RowForm {
+  std::string (*head)(const std::vector<Column>& columns);
+  void (*append_row)(std::string& out, const Request& request, const std::vector<Column>& columns,
+                     const Cell& cell, std::size_t place);
+  std::string_view tail;
+};
+const RowForm& row_form(const Request& request);
+extern const RowForm kCsvForm;
+extern const RowForm kJsonForm;
+// The whole JSON answer of cells already filled.
 std::string json_form(const Request& request, const std::vector<Cell>& cells);
 
 // Text and Markdown lay out the same rows of texts: a grid like the printed
 // tables when exactly two inputs vary (and one value fills each cell), else
-// one row per cell. The first row holds the headers.
+// one row per cell. The first row holds the headers. They need every cell
+// before their first line: the widths, and the grid's rows and columns.
 struct Layout {
   std::string caption;
   std::vector<std::vector<std::string>> rows;
@@ -27,6 +39,8 @@ Layout layout_of(const Request& request, const std::vector<Cell>& cells);
 std::string text_form(const Layout& layout);
 std::string markdown_form(const Layout& layout);
 
+// The whole answer in the request's text or Markdown form, ending with a line end.
+std::string laid_out_text(const Request& request, const std::vector<Cell>& cells);
 // A JSON string of `text`, quotes and control bytes escaped, appended to `out`.
 void append_json_string(std::string& out, std::string_view text);
 // A Markdown table cell's text, its bars escaped.

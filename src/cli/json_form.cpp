@@ -3,10 +3,10 @@
 // strings are the program's own texts, and std::to_chars gives the shortest
 // text that reads back to the same double, which general JSON writers do not
 // promise. An infinite df is the string "inf"; a missing value is null.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "cli/columns.hpp"
 #include "cli/forms.hpp"
 #include "cli/number_form.hpp"
 
@@ -49,23 +49,30 @@ void append_field(std::string& out, const Field& field) {
   }
 }
 
+std::string json_head(const std::vector<Column>&) { return "["; }
+
+void append_json_object(std::string& out, const Request& request, const std::vector<Column>& columns,
+                        const Cell& cell, std::size_t place) {
+  out += place == 0 ? "\n  {" : ",\n  {";
+  for (std::size_t j = 0; j < columns.size(); ++j) {
+    if (j > 0) out += ", ";
+    append_json_string(out, columns[j].key);
+    out += ": ";
+    append_field(out, columns[j].field(request, cell));
+  }
+  out += '}';
+}
+
 }  // namespace
 
+const RowForm kJsonForm{json_head, append_json_object, "\n]\n"};
+
 std::string json_form(const Request& request, const std::vector<Cell>& cells) {
-  const std::vector<Column> columns = columns_of(request, cells);
-  std::string out = "[";
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    out += i == 0 ? "\n  {" : ",\n  {";
-    for (std::size_t j = 0; j < columns.size(); ++j) {
-      if (j > 0) out += ", ";
-      append_json_string(out, columns[j].key);
-      out += ": ";
-      append_field(out, columns[j].field(request, cells[i]));
-    }
-    out += '}';
-  }
-  out += "\n]\n";
-  return out;
+  const bool any_failed = std::any_of(cells.begin(), cells.end(), [](const Cell& c) { return c.failed(); });
+  const std::vector<Column> columns = columns_of(request, any_failed);
+  std::string out = json_head(columns);
+  for (std::size_t i = 0; i < cells.size(); ++i) append_json_object(out, request, columns, cells[i], i);
+  return out + std::string(kJsonForm.tail);
 }
 
 }  // namespace bonferroni::cli

@@ -1,5 +1,6 @@
 // The rows of texts that the text and Markdown forms share.
 #include <algorithm>
+#include <unordered_map>
 
 #include "cli/columns.hpp"
 #include "cli/forms.hpp"
@@ -56,24 +57,26 @@ std::string field_text(const Request& request, const Column& column, const Field
   }
 }
 
-// The distinct values of a dimension, in the order they first come.
-std::vector<double> values_of(const Dimension& dimension, const std::vector<Cell>& cells) {
+// The distinct values of a dimension in the order they first come, each with
+// its place in that order.
+struct DistinctValues {
   std::vector<double> values;
+  std::unordered_map<double, std::size_t> places;
+};
+
+DistinctValues values_of(const Dimension& dimension, const std::vector<Cell>& cells) {
+  DistinctValues distinct;
   for (const Cell& cell : cells) {
     const double value = dimension.value(cell);
-    if (std::find(values.begin(), values.end(), value) == values.end()) values.push_back(value);
+    if (distinct.places.try_emplace(value, distinct.values.size()).second) distinct.values.push_back(value);
   }
-  return values;
-}
-
-std::size_t index_of(const std::vector<double>& values, double value) {
-  return static_cast<std::size_t>(std::find(values.begin(), values.end(), value) - values.begin());
+  return distinct;
 }
 
 Layout grid_layout(const Request& request, const std::vector<Cell>& cells, const Dimension& row,
                    const Dimension& column, const std::vector<Dimension>& constants) {
-  const std::vector<double> row_values = values_of(row, cells);
-  const std::vector<double> column_values = values_of(column, cells);
+  const DistinctValues row_values = values_of(row, cells);
+  const DistinctValues column_values = values_of(column, cells);
   Layout layout;
   layout.caption = heading_of(request);
   for (const Dimension& constant : constants) {
@@ -82,17 +85,17 @@ Layout grid_layout(const Request& request, const std::vector<Cell>& cells, const
   layout.caption += ": " + source_text(request.source) + " critical values; rows " + std::string(row.key) +
                     ", columns " + std::string(column.key);
   std::vector<std::string> header{std::string(row.key) + " \\ " + std::string(column.key)};
-  for (const double value : column_values) header.push_back(shortest_text(value));
+  for (const double value : column_values.values) header.push_back(shortest_text(value));
   layout.rows.push_back(header);
-  for (const double value : row_values) {
-    std::vector<std::string> line(column_values.size() + 1);
+  for (const double value : row_values.values) {
+    std::vector<std::string> line(column_values.values.size() + 1);
     line[0] = shortest_text(value);
     layout.rows.push_back(line);
   }
   // A ladder with several counts leaves the ranks above a count empty.
   for (const Cell& cell : cells) {
-    std::string& text = layout.rows[index_of(row_values, row.value(cell)) + 1]
-                                   [index_of(column_values, column.value(cell)) + 1];
+    std::string& text = layout.rows[row_values.places.at(row.value(cell)) + 1]
+                                   [column_values.places.at(column.value(cell)) + 1];
     if (text.empty()) text = value_text(request, cell);
   }
   return layout;
@@ -102,7 +105,8 @@ Layout grid_layout(const Request& request, const std::vector<Cell>& cells, const
 // an error stands in the column of the value it stands for.
 Layout list_layout(const Request& request, const std::vector<Cell>& cells) {
   std::vector<Column> columns;
-  for (const Column& column : columns_of(request, cells)) {
+  const bool any_failed = std::any_of(cells.begin(), cells.end(), [](const Cell& c) { return c.failed(); });
+  for (const Column& column : columns_of(request, any_failed)) {
     if (column.role != Role::kLabel && column.role != Role::kError) columns.push_back(column);
   }
   Layout layout;
@@ -141,7 +145,7 @@ Layout layout_of(const Request& request, const std::vector<Cell>& cells) {
   std::vector<Dimension> varying;
   std::vector<Dimension> constants;
   for (const Dimension& dimension : dimensions_of(request)) {
-    (values_of(dimension, cells).size() > 1 ? varying : constants).push_back(dimension);
+    (values_of(dimension, cells).values.size() > 1 ? varying : constants).push_back(dimension);
   }
   if (varying.size() == 2 && request.source != Source::kCompare) {
     return grid_layout(request, cells, varying[0], varying[1], constants);
@@ -184,18 +188,9 @@ std::string markdown_form(const Layout& layout) {
   return out;
 }
 
-std::string answer_text(const Request& request, const std::vector<Cell>& cells) {
-  switch (request.form) {
-    case Form::kCsv:
-      return csv_form(request, cells);
-    case Form::kJson:
-      return json_form(request, cells);
-    case Form::kMarkdown:
-      return markdown_form(layout_of(request, cells));
-    case Form::kText:
-      break;
-  }
-  return text_form(layout_of(request, cells));
+std::string laid_out_text(const Request& request, const std::vector<Cell>& cells) {
+  const Layout layout = layout_of(request, cells);
+  return request.form == Form::kMarkdown ? markdown_form(layout) : text_form(layout);
 }
 
 }  // namespace bonferroni::cli

@@ -22,8 +22,10 @@ struct ListRule {
 std::vector<double> parse_number_list(std::string_view text, const ListRule& rule);
 
 // A list may not grow past this many values, nor a table past kMaxCells: the
-// text forms hold every row in memory before they write it.
+// text and Markdown forms hold every row in memory before they write it. CSV
+// and JSON write their rows as they are done and take up to kMaxRowCells.
 inline constexpr std::size_t kMaxListValues = 100000;
 inline constexpr std::size_t kMaxCells = 100000;
+inline constexpr std::size_t kMaxRowCells = 10000000;
 
 }  // namespace bonferroni::cli

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "cli/completion.hpp"
 #include "cli/names.hpp"
 #include "cli/number_list.hpp"
 #include "cli/option_checks.hpp"
@@ -41,7 +42,7 @@ or the answer could not be written; 2 the command line was not understood.)";
 
 // The texts as the options took them; empty when not given.
 struct OptionTexts {
-  std::string statistic, alpha, comparisons, df, df1, df2, tails, method, format, digits, printer;
+  std::string statistic, alpha, comparisons, df, df1, df2, tails, method, format, digits, threads, printer;
   bool classic = false;
   bool compare = false;
 };
@@ -80,13 +81,8 @@ const Method& method_of(const std::string& text) {
 }
 
 Form form_of(const std::string& text) {
-  constexpr std::pair<std::string_view, Form> kForms[] = {{"text", Form::kText},
-                                                          {"csv", Form::kCsv},
-                                                          {"json", Form::kJson},
-                                                          {"markdown", Form::kMarkdown},
-                                                          {"md", Form::kMarkdown}};
   if (text.empty()) return Form::kText;
-  for (const auto& [name, form] : kForms) {
+  for (const auto& [name, form] : kFormNames) {
     if (same_name(text, name)) return form;
   }
   refuse("--format", text, "text, csv, json, markdown (or md)");
@@ -99,6 +95,17 @@ int digits_of(const std::string& text) {
   const int digits = std::stoi(text);
   if (digits > kMaxDigits) refuse("--digits", text, accepted);
   return digits;
+}
+
+constexpr unsigned kMaxThreads = 256;
+
+unsigned threads_of(const std::string& text) {
+  if (text.empty()) return 0;
+  const std::string accepted = "a whole number from 1 to " + std::to_string(kMaxThreads);
+  if (text.size() > 4 || !std::all_of(text.begin(), text.end(), ::isdigit)) refuse("--threads", text, accepted);
+  const int threads = std::stoi(text);
+  if (threads < 1 || threads > static_cast<int>(kMaxThreads)) refuse("--threads", text, accepted);
+  return static_cast<unsigned>(threads);
 }
 
 int tails_of(const std::string& text, const Statistic& statistic, Source source) {
@@ -162,14 +169,14 @@ void read_df(Request& request, const OptionTexts& texts) {
   }
 }
 
-std::size_t cell_count(const Request& request) {
+std::size_t cell_count(const Request& request, std::size_t limit) {
   double per_df = 0;
   for (const double m : request.comparisons) per_df += request.method->ladder ? m : 1;
   const double count = per_df * static_cast<double>(request.alphas.size()) *
                        static_cast<double>(std::max<std::size_t>(request.df.size(), 1)) *
                        static_cast<double>(std::max<std::size_t>(request.df1.size(), 1)) *
                        static_cast<double>(std::max<std::size_t>(request.df2.size(), 1));
-  return count > static_cast<double>(kMaxCells) ? kMaxCells + 1 : static_cast<std::size_t>(count);
+  return count > static_cast<double>(limit) ? limit + 1 : static_cast<std::size_t>(count);
 }
 
 Request request_of(const OptionTexts& texts) {
@@ -188,6 +195,7 @@ Request request_of(const OptionTexts& texts) {
   request.source = texts.compare ? Source::kCompare : texts.classic ? Source::kClassic : Source::kExact;
   request.form = form_of(texts.format);
   request.digits = digits_of(texts.digits);
+  request.threads = threads_of(texts.threads);
   request.tails = tails_of(texts.tails, *request.statistic, request.source);
   const ListRule alpha_rule{"--alpha", "rates from 1e-100 up to but not including 1, lists such as 0.05,0.01", rate_valid,
                             false, false, false, true};
@@ -196,9 +204,12 @@ Request request_of(const OptionTexts& texts) {
   request.alphas = list_of(texts.alpha, alpha_rule, {0.05});
   request.comparisons = list_of(texts.comparisons, count_rule, {1});
   read_df(request, texts);
-  if (cell_count(request) > kMaxCells) {
-    throw UsageError("the table over these lists has more than " + std::to_string(kMaxCells) +
-                     " cells; accepted: shorter lists");
+  const bool rows = request.writes_rows();
+  const std::size_t limit = rows ? kMaxRowCells : kMaxCells;
+  if (cell_count(request, limit) > limit) {
+    throw UsageError("the table over these lists has more than " + std::to_string(limit) +
+                     " cells; accepted: shorter lists" +
+                     (rows ? "" : ", or up to " + std::to_string(kMaxRowCells) + " cells as --format csv or json"));
   }
   return request;
 }
@@ -320,7 +331,13 @@ Parsed parse_command_line(const std::vector<std::string>& args) {
   app.add_flag("--compare", texts.compare, "exact and classic values, their relative difference (not with --classic)");
   option("-f,--format", texts.format, "FORM", "text (default), csv, json or markdown (md)");
   option("--digits", texts.digits, "N", "decimals of text and markdown (default 4, as the page)");
+  option("--threads", texts.threads, "N",
+         "threads for the cells, 1 to 256 (default one per core); the same answer for any N");
   option("--printer", texts.printer, "DEST", "the page's option, taken alone: bonferroni --printer DEST");
+  // The build asks for the shells' completion scripts, made from the options
+  // above: taken only alone, and no option of the table, so --help, the
+  // nearest-option hint and the checks of the options never see it.
+  if (args.size() == 2 && args[0] == "--completion") return {std::nullopt, completion_script(app, args[1])};
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 reads from the back
   try {

@@ -8,10 +8,14 @@ namespace bonferroni::cli {
 ProgressBar::ProgressBar(std::ostream& err, bool enabled, std::size_t total, Clock clock)
     : err_(err), enabled_(enabled), total_(total), clock_(std::move(clock)), start_(clock_()) {}
 
-ProgressBar::~ProgressBar() {
-  // The bar's line is blanked, so the answer's own lines (or the shell's
-  // prompt, after Ctrl+C) start clean.
-  if (!shown_.empty()) err_ << '\r' << std::string(shown_.size() + echo_length_, ' ') << '\r' << std::flush;
+// The bar's line is blanked, so the answer's own lines (or the shell's
+// prompt, after Ctrl+C) start clean.
+ProgressBar::~ProgressBar() { hide(); }
+
+void ProgressBar::hide() {
+  if (shown_.empty()) return;
+  err_ << '\r' << std::string(shown_.size() + echo_length_, ' ') << '\r' << std::flush;
+  shown_.clear();
 }
 
 void ProgressBar::update(std::size_t done) {
@@ -26,7 +30,8 @@ void ProgressBar::update(std::size_t done) {
   // Called at every frame of a search: only a change is written.
   if (line == shown_) return;
   err_ << '\r' << line << std::flush;
-  // The line only grows, as the counts of done cells and of seconds do.
+  // Between hides the line only grows, as the counts of done cells and of
+  // seconds do.
   shown_ = line;
 }
 

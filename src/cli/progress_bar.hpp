@@ -26,6 +26,9 @@ class ProgressBar {
   // With the count of cells done, as often as wanted: a line that would not
   // change is not written again.
   void update(std::size_t done);
+  // Blanks the bar's line, so that an answer written to the same terminal
+  // starts clean; the next update draws it again.
+  void hide();
   // The table was stopped by Ctrl+C, which the terminal echoed as "^C" after
   // the bar: the blank at the end covers that too.
   void stopped() { echo_length_ = 2; }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/methods.hpp"
@@ -15,6 +16,14 @@ namespace bonferroni::cli {
 // Which values the table shows.
 enum class Source : std::uint8_t { kExact, kClassic, kCompare };
 enum class Form : std::uint8_t { kText, kCsv, kJson, kMarkdown };
+
+struct FormName {
+  std::string_view name;  // as --format takes it
+  Form form;
+};
+inline constexpr FormName kFormNames[] = {
+    {"text", Form::kText}, {"csv", Form::kCsv}, {"json", Form::kJson}, {"markdown", Form::kMarkdown},
+    {"md", Form::kMarkdown}};
 
 // Boost's inverses are checked to converge for every rate from 1e-100 / 9e15
 // and df from 0.001 to 1e10 (chi-squared stops converging from 1e15 df, F
@@ -45,9 +54,12 @@ struct Request {
   Source source = Source::kExact;
   Form form = Form::kText;
   int digits = kDefaultDigits;
+  unsigned threads = 0;  // for the cells; 0: one per core
 
   bool shows_exact() const { return source != Source::kClassic; }
   bool shows_classic() const { return source != Source::kExact; }
+  // CSV and JSON: one row per cell, written as the cells are done.
+  bool writes_rows() const { return form == Form::kCsv || form == Form::kJson; }
 };
 
 // A request, or the text that answers --help or --version.

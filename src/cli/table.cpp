@@ -1,5 +1,6 @@
 #include "cli/table.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -14,18 +15,6 @@ const std::vector<double>& or_none(const std::vector<double>& values) {
   return values.empty() ? kNone : values;
 }
 
-// Boost.Math's quantile, when it is finite. An inverse that does not converge
-// throws even under the overflow policy; none is known to inside the limits
-// the options take, but a cell, not the whole answer, would say so.
-std::optional<double> exact_value(const Statistic& statistic, const CellDf& df, double p, int tails) {
-  try {
-    const double value = statistic.exact(df, p, tails);
-    if (std::isfinite(value)) return value;
-  } catch (const std::exception&) {
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 std::string Cell::error_text() const {
@@ -33,34 +22,69 @@ std::string Cell::error_text() const {
   return exact_error + "; " + classic_error;
 }
 
-std::vector<Cell> table_cells(const Request& request) {
-  std::vector<Cell> cells;
-  const Method& method = *request.method;
-  for (const double df : or_none(request.df)) {
-    for (const double df2 : or_none(request.df2)) {
-      for (const double df1 : or_none(request.df1)) {
-        for (const double alpha : request.alphas) {
-          for (const double m : request.comparisons) {
-            const double last_rank = method.ladder ? m : 0;
-            for (double rank = method.ladder ? 1 : 0; rank <= last_rank; rank += 1) {
-              Cell cell;
-              cell.alpha = alpha;
-              cell.comparisons = m;
-              cell.rank = rank;
-              cell.df = CellDf{df, df1, df2};
-              cell.rate = method.rate(alpha, m, rank);
-              cells.push_back(cell);
-            }
-          }
-        }
-      }
-    }
+CellIndex::CellIndex(const Request& request) : request_(request) {
+  counts_before_.reserve(request.comparisons.size() + 1);
+  for (const double m : request.comparisons) {
+    counts_before_.push_back(per_alpha_);
+    per_alpha_ += request.method->ladder ? static_cast<std::size_t>(m) : 1;
   }
+  counts_before_.push_back(per_alpha_);
+  size_ = per_alpha_ * request.alphas.size() * or_none(request.df).size() * or_none(request.df2).size() *
+          or_none(request.df1).size();
+}
+
+Cell CellIndex::cell(std::size_t place) const {
+  const Request& r = request_;
+  // The place read as digits, the innermost input last.
+  const std::size_t within = place % per_alpha_;
+  std::size_t rest = place / per_alpha_;
+  auto next_digit = [&rest](std::size_t radix) {
+    const std::size_t digit = rest % radix;
+    rest /= radix;
+    return digit;
+  };
+  const std::vector<double>& df1 = or_none(r.df1);
+  const std::vector<double>& df2 = or_none(r.df2);
+  const std::vector<double>& df = or_none(r.df);
+  Cell cell;
+  cell.alpha = r.alphas[next_digit(r.alphas.size())];
+  cell.df.df1 = df1[next_digit(df1.size())];
+  cell.df.df2 = df2[next_digit(df2.size())];
+  cell.df.df = df[rest];
+  // The last count that starts at or before `within`.
+  const auto count = std::upper_bound(counts_before_.begin(), counts_before_.end() - 1, within) - 1;
+  cell.comparisons = r.comparisons[static_cast<std::size_t>(count - counts_before_.begin())];
+  cell.rank = r.method->ladder ? static_cast<double>(within - *count + 1) : 0;
+  cell.rate = r.method->rate(cell.alpha, cell.comparisons, cell.rank);
+  return cell;
+}
+
+std::vector<Cell> table_cells(const Request& request) {
+  const CellIndex index(request);
+  std::vector<Cell> cells;
+  cells.reserve(index.size());
+  for (std::size_t place = 0; place < index.size(); ++place) cells.push_back(index.cell(place));
   return cells;
 }
 
-bool fill_values(const Request& request, std::vector<Cell>& cells, const TableWatch& watch) {
-  const Statistic& statistic = *request.statistic;
+// An inverse that does not converge throws even under the overflow policy;
+// none is known to inside the limits the options take, but a cell, not the
+// whole answer, would say so.
+std::optional<double> exact_value(const Request& request, const Cell& cell) {
+  try {
+    const double value = request.statistic->exact(cell.df, cell.rate, request.tails);
+    if (std::isfinite(value)) return value;
+  } catch (const std::exception&) {
+  }
+  return std::nullopt;
+}
+
+void set_exact(Cell& cell, std::optional<double> value) {
+  cell.exact = value;
+  if (!value) cell.exact_error = kNoExactValue;
+}
+
+bool fill_values(const Request& request, std::span<Cell> cells, const TableWatch& watch) {
   std::size_t done = 0;
   const auto progress = [&watch, &done] {
     if (watch.progress) watch.progress(done);
@@ -69,12 +93,9 @@ bool fill_values(const Request& request, std::vector<Cell>& cells, const TableWa
   for (std::size_t i = 0; i < cells.size(); ++i) {
     if (watch.interrupted && watch.interrupted()) return false;
     Cell& cell = cells[i];
-    if (request.shows_exact()) {
-      cell.exact = exact_value(statistic, cell.df, cell.rate, request.tails);
-      if (!cell.exact) cell.exact_error = kNoExactValue;
-    }
+    if (request.shows_exact()) set_exact(cell, exact_value(request, cell));
     if (request.shows_classic()) {
-      const ClassicOutcome outcome = classic_value(statistic, cell.df, cell.rate, cell.comparisons, search);
+      const ClassicOutcome outcome = classic_value(*request.statistic, cell.df, cell.rate, cell.comparisons, search);
       if (outcome.interrupted) return false;
       cell.classic = outcome.value;
       cell.classic_error = outcome.error;

@@ -3,8 +3,10 @@
 // per-comparison rate and its values.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,9 +35,33 @@ struct Cell {
 // or an inverse that does not converge), the cell says so.
 inline constexpr std::string_view kNoExactValue = "no exact value found";
 
-// The cells, df outermost, then alpha, comparisons and rank: the order in
-// which a grid with rows df and columns comparisons reads.
+// The cells by their place in the table, df outermost, then alpha,
+// comparisons and rank: the order in which a grid with rows df and columns
+// comparisons reads. Any cell can be made on its own, so a table too big to
+// hold is made a piece at a time.
+class CellIndex {
+ public:
+  explicit CellIndex(const Request& request);
+  std::size_t size() const { return size_; }
+  // The inputs and rate of the cell at `place` (below size()); no values yet.
+  Cell cell(std::size_t place) const;
+
+ private:
+  const Request& request_;
+  // The cells of the comparisons before each count, for one alpha and df:
+  // one a count, or on a ladder one per rank.
+  std::vector<std::size_t> counts_before_;
+  std::size_t per_alpha_ = 0;
+  std::size_t size_ = 0;
+};
+
+// Every cell, in the order of CellIndex.
 std::vector<Cell> table_cells(const Request& request);
+
+// The exact value of a cell, when Boost.Math gives a finite one.
+std::optional<double> exact_value(const Request& request, const Cell& cell);
+// Sets the cell's exact value, or its error when there is none.
+void set_exact(Cell& cell, std::optional<double> value);
 
 // What the filling of a table reports as it goes, and how it is stopped.
 struct TableWatch {
@@ -48,7 +74,7 @@ struct TableWatch {
 
 // Fills the values the request shows; false when it was stopped, the cells
 // from there on left unfilled.
-bool fill_values(const Request& request, std::vector<Cell>& cells, const TableWatch& watch);
+bool fill_values(const Request& request, std::span<Cell> cells, const TableWatch& watch);
 
 // (classic - exact) / exact; both must be there.
 double relative_difference(const Cell& cell);
