@@ -214,14 +214,13 @@ Real chi_square_density(double df, Real x) {
 // 40, not both integers and b x above 0.7, it adds terms of a recurrence to a
 // large-a series (an incomplete gamma), which in long double costs two to three
 // times the continued fraction its unnormalised form takes there.
-template <typename T>
-bool takes_stepped_route(T a, T b, T x) {
-  const T lambda = a < b ? a - (a + b) * x : (a + b) * (1 - x) - b;
+bool takes_stepped_route(Real a, Real b, Real x) {
+  const Real lambda = a < b ? a - (a + b) * x : (a + b) * (1 - x) - b;
   if (lambda < 0) {
     std::swap(a, b);
     x = 1 - x;
   }
-  return b < 40 && !(std::floor(a) == a && std::floor(b) == b) && b * x > T(0.7);
+  return b < 40 && !(std::floor(a) == a && std::floor(b) == b) && b * x > 0.7L;
 }
 
 // The upper (complemented) or lower tail of Beta(a, b) at x. Boost's
@@ -229,28 +228,24 @@ bool takes_stepped_route(T a, T b, T x) {
 // b below 40, b x above 0.7: I(0.15; 13, 113.5) comes out 5e-13 off, in long
 // double as in double), and is slow in the stepped route, while the
 // unnormalised form of the same branch keeps them and is fast; so there the
-// unnormalised form is divided by the complete beta. `T` and `Pol` are the
-// type to work in and its policy: long double for the residual, double for the
-// first value's refinement.
-template <typename T, typename Pol>
-T beta_tail(Side side, T a, T b, T x) {
-  const T low = std::min(a, b);
-  const T high = std::max(a, b);
+// unnormalised form is divided by the complete beta.
+Real beta_tail(Side side, Real a, Real b, Real x) {
+  const Real low = std::min(a, b);
+  const Real high = std::max(a, b);
   if (low >= 1 && low < 40 && (high > 15 || (low > 1 && takes_stepped_route(a, b, x)))) {
-    const T complete = bm::beta(a, b, Pol());
-    if (complete > std::numeric_limits<T>::min() * 0x1p64) {
-      return (side == Side::kUpper ? bm::betac(a, b, x, Pol()) : bm::beta(a, b, x, Pol())) / complete;
+    const Real complete = bm::beta(a, b, Precise());
+    if (complete > std::numeric_limits<Real>::min() * 0x1p64L) {
+      return (side == Side::kUpper ? bm::betac(a, b, x, Precise()) : bm::beta(a, b, x, Precise())) / complete;
     }
   }
-  return side == Side::kUpper ? bm::ibetac(a, b, x, Pol()) : bm::ibeta(a, b, x, Pol());
+  return side == Side::kUpper ? bm::ibetac(a, b, x, Precise()) : bm::ibeta(a, b, x, Precise());
 }
 
 // F's tail at the beta variable's small side `small` (z below 1/2 or y):
 // the lower tail is I(z; df1 / 2, df2 / 2), the upper one I(y; df2 / 2, df1 / 2).
-template <typename T, typename Pol>
-T f_tail(T df1, T df2, Side side, bool small_is_z, T small) {
-  if (small_is_z) return beta_tail<T, Pol>(side, df1 / 2, df2 / 2, small);
-  return beta_tail<T, Pol>(side == Side::kUpper ? Side::kLower : Side::kUpper, df2 / 2, df1 / 2, small);
+Real f_tail(Real df1, Real df2, Side side, bool small_is_z, Real small) {
+  if (small_is_z) return beta_tail(side, df1 / 2, df2 / 2, small);
+  return beta_tail(side == Side::kUpper ? Side::kLower : Side::kUpper, df2 / 2, df1 / 2, small);
 }
 
 // F's density at f from the beta density on the small side of z and y, as
@@ -270,58 +265,6 @@ Real f_density(double df1, double df2, Real f) {
   });
 }
 
-// The derivative of the logarithm of F's density at f.
-template <typename T>
-T f_log_slope(double df1, double df2, T f) {
-  return (T(df1) / 2 - 1) / f - (T(df1) + T(df2)) / 2 * (T(df1) / (T(df2) + T(df1) * f));
-}
-
-// F's first value. Boost's double inverse incomplete beta to 8 bits costs a
-// third of its full-precision run, whose every step takes the stepped route of
-// the incomplete beta; Halley's steps on the tail in double, through the
-// continued fraction where that route would be taken, bring it to a few ulp
-// for a fraction of that. Only for df of 1 to 1e5, where the tail in double
-// keeps its digits (a larger df's powers lose them, and Boost's own inverse
-// lands nearer), and for a step that stays near the rough value; NaN
-// otherwise, so that the caller takes Boost's own inverse.
-double f_first_value(double df1, double df2, double p) {
-  if (!(df1 >= 1 && df1 <= 1e5 && df2 >= 1 && df2 <= 1e5)) return kNaN;
-  using Rough = Policy<policies::promote_double<false>, policies::digits2<8>>;
-  double f;
-  try {
-    double one_minus_x = 0;
-    const double x = bm::ibeta_inv(df2 / 2, df1 / 2, p, &one_minus_x, Rough());
-    f = df2 * one_minus_x / (df1 * x);
-  } catch (const std::exception&) {
-    return kNaN;
-  }
-  const double rough = f;
-  const Side side = side_of(p);
-  const double target = side == Side::kUpper ? p : 1 - p;
-  for (int step = 0; step < 6 && std::isfinite(f) && f > 0; ++step) {
-    const double scaled = df1 * f;
-    const double z = scaled / (df2 + scaled);
-    const double y = df2 / (df2 + scaled);
-    const bool small_is_z = z < y;
-    double tail;
-    try {
-      tail = f_tail<double, Plain>(df1, df2, side, small_is_z, small_is_z ? z : y);
-    } catch (const std::exception&) {
-      return kNaN;
-    }
-    const double density = static_cast<double>(f_density(df1, df2, f));
-    if (!(density > 0) || !std::isfinite(density)) return kNaN;
-    const double newton = (side == Side::kUpper ? tail - target : target - tail) / density;
-    const double change = newton / (1 + newton * f_log_slope(df1, df2, f) / 2);
-    if (!std::isfinite(change)) return kNaN;
-    f += change;
-    if (!(std::fabs(f - rough) <= rough * 0x1p-4)) return kNaN;
-    // Halley's step triples the digits: one that small leaves nothing to find.
-    if (std::fabs(change) <= std::fabs(f) * 0x1p-24) return f;
-  }
-  return kNaN;
-}
-
 // F's residual at f. With z = df1 f / (df2 + df1 f) and y = 1 - z, the
 // smaller of them goes to Boost, which takes 1 - x inside: that rounding costs
 // a large df's power (1 - x)^(df / 2) its digits. So the tail is taken at the
@@ -339,15 +282,16 @@ Real f_residual(double df1, double df2, double q, Real f) {
   // Far out in the tail the small side is so small that the nearby point is
   // too far for two terms along the density: there the tail is taken at f.
   if (nearby == small || std::fabs(nearby - small) > small * 0x1p-24L) {
-    return residual([&](Side side, Real) { return f_tail<Real, Precise>(df1, df2, side, small_is_z, small); }, q, f);
+    return residual([&](Side side, Real) { return f_tail(df1, df2, side, small_is_z, small); }, q, f);
   }
   const Real f_nearby =
       small_is_z ? df2 * nearby / (df1 * exact_one_minus) : df2 * exact_one_minus / (df1 * nearby);
   const Real at_nearby =
-      residual([&](Side side, Real) { return f_tail<Real, Precise>(df1, df2, side, small_is_z, nearby); }, q, f_nearby);
+      residual([&](Side side, Real) { return f_tail(df1, df2, side, small_is_z, nearby); }, q, f_nearby);
   // The density's logarithmic slope gives the second term.
   const Real step = f - f_nearby;
-  return at_nearby - f_density(df1, df2, f_nearby) * step * (1 + f_log_slope(df1, df2, f_nearby) * step / 2);
+  const Real log_slope = (Real(df1) / 2 - 1) / f_nearby - (Real(df1) + df2) / 2 * (df1 / (df2 + df1 * f_nearby));
+  return at_nearby - f_density(df1, df2, f_nearby) * step * (1 + log_slope * step / 2);
 }
 
 }  // namespace
@@ -400,8 +344,7 @@ double critical_f(double df1, double df2, double p) {
   // 1 - x from the same inverse keeps every digit far out in the tail, where
   // Boost's own F quantile loses them to 1 - x near 1 (F(2, 2) at 1e-12 is
   // 1e12 - 1; that route gives 1.000022e12).
-  const double fast = f_first_value(df1, df2, p);
-  const Real first = std::isfinite(fast) && fast > 0 ? Real(fast) : first_value([&](auto zero, auto policy) {
+  const Real first = first_value([&](auto zero, auto policy) {
     using T = decltype(zero);
     T one_minus_x = 0;
     const T x = bm::ibeta_inv(T(df2) / 2, T(df1) / 2, T(p), &one_minus_x, policy);
