@@ -58,11 +58,6 @@ struct OptionTexts {
   bool sort = false;
 };
 
-[[noreturn]] void refuse(std::string_view option, std::string_view given, std::string_view accepted) {
-  throw UsageError(std::string(option) + ": " + quoted_given(given) + " is not taken; accepted: " +
-                   std::string(accepted));
-}
-
 // The names --method takes beside the methods' own.
 constexpr std::string_view kFdr = "fdr";  // bh
 constexpr std::string_view kAll = "all";  // every method
@@ -94,7 +89,7 @@ std::vector<adjust::Method> methods_of(const std::string& text) {
     } else {
       const auto found = std::find_if(adjust::methods().begin(), adjust::methods().end(),
                                       [name](const adjust::MethodInfo& info) { return same_name(name, info.name); });
-      if (found == adjust::methods().end()) refuse("--method", name, method_names() + ", in a list such as holm,bh");
+      if (found == adjust::methods().end()) refuse_option_value("--method", name, method_names() + ", in a list such as holm,bh");
       add(found->method);
     }
     if (comma == std::string::npos) break;
@@ -106,7 +101,7 @@ std::vector<adjust::Method> methods_of(const std::string& text) {
 // One number of an option, by the rule of its lists.
 double one_value(const std::string& text, const ListRule& rule) {
   const std::vector<double> values = parse_number_list(text, rule);
-  if (values.size() != 1) refuse(rule.option, text, "one value; " + std::string(rule.accepted));
+  if (values.size() != 1) refuse_option_value(rule.option, text, "one value; " + std::string(rule.accepted));
   return values.front();
 }
 
@@ -115,7 +110,7 @@ Form form_of(const std::string& text) {
   for (const auto& [name, form] : kFormNames) {
     if (same_name(text, name)) return form;
   }
-  refuse("--format", text, "text, csv, json, markdown (or md)");
+  refuse_option_value("--format", text, "text, csv, json, markdown (or md)");
 }
 
 void read_common(DecisionRequest& request, const OptionTexts& texts) {
@@ -134,7 +129,7 @@ void read_common(DecisionRequest& request, const OptionTexts& texts) {
     const std::string accepted = "a whole number from 0 to " + std::to_string(kMaxDigits);
     if (texts.digits.size() > 2 || !std::all_of(texts.digits.begin(), texts.digits.end(), ::isdigit) ||
         std::stoi(texts.digits) > kMaxDigits) {
-      refuse("--digits", texts.digits, accepted);
+      refuse_option_value("--digits", texts.digits, accepted);
     }
     request.digits = std::stoi(texts.digits);
   }
@@ -206,7 +201,7 @@ void read_observed(DecisionRequest& request, const OptionTexts& texts) {
       throw UsageError("--tails: " + quoted_given(texts.tails) + " is not taken for " + name +
                        ", whose p-value is always of the upper tail; accepted: no --tails");
     }
-    if (texts.tails != "1" && texts.tails != "2") refuse("--tails", texts.tails, "1 or 2");
+    if (texts.tails != "1" && texts.tails != "2") refuse_option_value("--tails", texts.tails, "1 or 2");
     request.tails = texts.tails == "1" ? 1 : 2;
   } else {
     request.tails = statistic.two_tailed ? 2 : 1;
@@ -244,7 +239,7 @@ void read_observed(DecisionRequest& request, const OptionTexts& texts) {
 struct DecisionOptions {
   explicit DecisionOptions(bool adjusting);
   OptionTexts texts;
-  std::vector<std::pair<CLI::Option*, const std::string*>> given;  // each option and its text
+  GivenOptions given;  // each option and its text
   CLI::App app;
 };
 
@@ -310,22 +305,7 @@ ParsedDecision parse_decision_command_line(const std::vector<std::string>& all_a
   DecisionOptions options(adjusting);
   CLI::App& app = options.app;
   const OptionTexts& texts = options.texts;
-  std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 reads from the back
-  try {
-    app.parse(reversed);
-  } catch (const CLI::CallForHelp&) {
-    return {std::nullopt, app.help()};
-  } catch (const CLI::CallForVersion&) {
-    return {std::nullopt, std::string("bonferroni ") + BONFERRONI_VERSION + "\n"};
-  } catch (const CLI::ParseError& error) {
-    throw UsageError(parse_error_text(error));
-  }
-  refuse_repeated(app);
-  for (const auto& [option_given, text] : options.given) {
-    if (option_given->count() > 0 && text->empty()) {
-      throw UsageError(option_given->get_name() + ": \"\" is not taken; accepted: a value that is not empty");
-    }
-  }
+  if (auto shown = parse_checked(app, args, options.given)) return {std::nullopt, std::move(*shown)};
   std::vector<std::string> extras = app.remaining();
   const auto end_of_options = std::find(extras.begin(), extras.end(), "--");
   const auto operands_from = end_of_options - extras.begin();
@@ -363,7 +343,7 @@ ParsedDecision parse_decision_command_line(const std::vector<std::string>& all_a
                      "p-values");
   }
   request.statistic = find_statistic(texts.statistic);
-  if (request.statistic == nullptr) refuse("statistic", texts.statistic, "z, t, f, r, chi2 (or chisq)");
+  if (request.statistic == nullptr) refuse_option_value("statistic", texts.statistic, "z, t, f, r, chi2 (or chisq)");
   read_observed(request, texts);
   return {request, ""};
 }

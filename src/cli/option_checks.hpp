@@ -2,11 +2,15 @@
 // in the shape of the program's other refusals.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace CLI {
 class App;
+class Option;
 class ParseError;
 }  // namespace CLI
 
@@ -16,6 +20,14 @@ namespace bonferroni::cli {
 std::string parse_error_text(const CLI::ParseError& error);
 // An option given more than once is refused: throws UsageError.
 void refuse_repeated(const CLI::App& app);
+// Each option with the text it takes; an empty text stands for an option not given.
+using GivenOptions = std::vector<std::pair<CLI::Option*, const std::string*>>;
+// Reads `args` into `app`'s options and refuses (throws UsageError) what
+// CLI11 refuses, an option given twice and one given empty. The text to
+// show instead of an answer when --help or --version was asked for.
+std::optional<std::string> parse_checked(CLI::App& app, const std::vector<std::string>& args, const GivenOptions& given);
+// The refusal of a value: "OPTION: "GIVEN" is not taken; accepted: ACCEPTED".
+[[noreturn]] void refuse_option_value(std::string_view option, std::string_view given, std::string_view accepted);
 // " (did you mean --comparisons?)" for a long option near one of `app`'s; empty when none is.
 std::string nearest_options(const CLI::App& app, std::string_view given);
 

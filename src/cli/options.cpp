@@ -47,11 +47,6 @@ struct OptionTexts {
   bool compare = false;
 };
 
-[[noreturn]] void refuse(std::string_view option, std::string_view given, std::string_view accepted) {
-  throw UsageError(std::string(option) + ": " + quoted_given(given) + " is not taken; accepted: " +
-                   std::string(accepted));
-}
-
 std::string statistic_names() {
   std::string names;
   for (const Statistic& statistic : statistics()) {
@@ -65,7 +60,7 @@ std::string statistic_names() {
 const Statistic& statistic_of(const std::string& text) {
   if (text.empty()) throw UsageError("no statistic given; accepted: " + statistic_names());
   const Statistic* statistic = find_statistic(text);
-  if (statistic == nullptr) refuse("statistic", text, statistic_names());
+  if (statistic == nullptr) refuse_option_value("statistic", text, statistic_names());
   return *statistic;
 }
 
@@ -75,7 +70,7 @@ const Method& method_of(const std::string& text) {
   if (method == nullptr) {
     std::string names;
     for (const Method& m : methods()) names += (names.empty() ? "" : ", ") + std::string(m.name);
-    refuse("--method", text, names);
+    refuse_option_value("--method", text, names);
   }
   return *method;
 }
@@ -85,15 +80,15 @@ Form form_of(const std::string& text) {
   for (const auto& [name, form] : kFormNames) {
     if (same_name(text, name)) return form;
   }
-  refuse("--format", text, "text, csv, json, markdown (or md)");
+  refuse_option_value("--format", text, "text, csv, json, markdown (or md)");
 }
 
 int digits_of(const std::string& text) {
   if (text.empty()) return kDefaultDigits;
   const std::string accepted = "a whole number from 0 to " + std::to_string(kMaxDigits);
-  if (text.size() > 2 || !std::all_of(text.begin(), text.end(), ::isdigit)) refuse("--digits", text, accepted);
+  if (text.size() > 2 || !std::all_of(text.begin(), text.end(), ::isdigit)) refuse_option_value("--digits", text, accepted);
   const int digits = std::stoi(text);
-  if (digits > kMaxDigits) refuse("--digits", text, accepted);
+  if (digits > kMaxDigits) refuse_option_value("--digits", text, accepted);
   return digits;
 }
 
@@ -102,9 +97,9 @@ constexpr unsigned kMaxThreads = 256;
 unsigned threads_of(const std::string& text) {
   if (text.empty()) return 0;
   const std::string accepted = "a whole number from 1 to " + std::to_string(kMaxThreads);
-  if (text.size() > 4 || !std::all_of(text.begin(), text.end(), ::isdigit)) refuse("--threads", text, accepted);
+  if (text.size() > 4 || !std::all_of(text.begin(), text.end(), ::isdigit)) refuse_option_value("--threads", text, accepted);
   const int threads = std::stoi(text);
-  if (threads < 1 || threads > static_cast<int>(kMaxThreads)) refuse("--threads", text, accepted);
+  if (threads < 1 || threads > static_cast<int>(kMaxThreads)) refuse_option_value("--threads", text, accepted);
   return static_cast<unsigned>(threads);
 }
 
@@ -116,7 +111,7 @@ int tails_of(const std::string& text, const Statistic& statistic, Source source)
     throw UsageError("--tails: " + quoted_given(text) + " is not taken for " + std::string(statistic.name) +
                      ", whose critical value is always of the upper tail; accepted: 1, or no --tails");
   }
-  if (text != "1" && text != "2") refuse("--tails", text, "1 or 2");
+  if (text != "1" && text != "2") refuse_option_value("--tails", text, "1 or 2");
   if (text == "1" && source != Source::kExact) {
     throw UsageError("--tails: \"1\" has no classic value, the page's " + std::string(statistic.name) +
                      " is two-tailed; accepted with --classic or --compare: 2");
@@ -256,6 +251,31 @@ void refuse_repeated(const CLI::App& app) {
   }
 }
 
+std::optional<std::string> parse_checked(CLI::App& app, const std::vector<std::string>& args, const GivenOptions& given) {
+  std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 reads from the back
+  try {
+    app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    return app.help();
+  } catch (const CLI::CallForVersion&) {
+    return std::string("bonferroni ") + BONFERRONI_VERSION + "\n";
+  } catch (const CLI::ParseError& error) {
+    throw UsageError(parse_error_text(error));
+  }
+  refuse_repeated(app);
+  for (const auto& [option, text] : given) {
+    if (option->count() > 0 && text->empty()) {
+      throw UsageError(option->get_name() + ": \"\" is not taken; accepted: a value that is not empty");
+    }
+  }
+  return std::nullopt;
+}
+
+void refuse_option_value(std::string_view option, std::string_view given, std::string_view accepted) {
+  throw UsageError(std::string(option) + ": " + quoted_given(given) + " is not taken; accepted: " +
+                   std::string(accepted));
+}
+
 namespace {
 
 // The optimal string alignment distance: insertions, deletions, changes and
@@ -315,7 +335,7 @@ Parsed parse_command_line(const std::vector<std::string>& args) {
   OptionTexts texts;
   // Each option is taken once (given twice, it is refused below), so "last"
   // only picks the one value there is.
-  std::vector<std::pair<CLI::Option*, const std::string*>> given;
+  GivenOptions given;
   auto option = [&app, &given](const char* names, std::string& text, const char* type, const char* help) {
     given.emplace_back(app.add_option(names, text, help)->type_name(type)->take_last(), &text);
   };
@@ -341,23 +361,7 @@ Parsed parse_command_line(const std::vector<std::string>& args) {
     return {std::nullopt, completion_script_with_decisions(app, args[1])};
   }
 
-  std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 reads from the back
-  try {
-    app.parse(reversed);
-  } catch (const CLI::CallForHelp&) {
-    return {std::nullopt, app.help()};
-  } catch (const CLI::CallForVersion&) {
-    return {std::nullopt, std::string("bonferroni ") + BONFERRONI_VERSION + "\n"};
-  } catch (const CLI::ParseError& error) {
-    throw UsageError(parse_error_text(error));
-  }
-  refuse_repeated(app);
-  // An empty text stands for an option not given; given empty, it is refused.
-  for (const auto& [option_given, text] : given) {
-    if (option_given->count() > 0 && text->empty()) {
-      throw UsageError(option_given->get_name() + ": \"\" is not taken; accepted: a value that is not empty");
-    }
-  }
+  if (auto shown = parse_checked(app, args, given)) return {std::nullopt, std::move(*shown)};
   // "adjust" after an option: the command of its own, which comes first.
   if (same_name(texts.statistic, "adjust")) {
     throw UsageError("\"adjust\" is a command of its own and comes first; accepted: bonferroni adjust [OPTIONS] "
