@@ -241,28 +241,28 @@ std::string zsh_description(std::string_view text) {
   return single_quoted(escaped);
 }
 
-std::string zsh_specs(const Options& options) {
-  std::string specs;
+std::string zsh_arguments(const Options& options) {
+  std::string arguments;
   for (const OptionWords& option : options) {
     std::vector<std::string> forms;
     for (const std::string& name : option.names) {
       const bool is_long = name.starts_with("--");
       forms.push_back(name + (option.takes_value ? (is_long ? "=" : "+") : ""));
     }
-    std::string spec = forms.size() == 1 ? forms.front()
-                                         : "'(" + joined(option.names) + ")'{" + joined(forms, ",") + "}";
-    spec += "'[" + zsh_description(option.description) + "]";
+    std::string argument = forms.size() == 1 ? forms.front()
+                                             : "'(" + joined(option.names) + ")'{" + joined(forms, ",") + "}";
+    argument += "'[" + zsh_description(option.description) + "]";
     if (option.takes_value) {
       const std::string words = joined(option.values);
       const std::string action = option.takes_path   ? "_files"
                                  : option.list          ? "_sequence compadd - " + words
                                  : option.values.empty() ? " "
                                                          : "(" + words + ")";
-      spec += ":" + option.value_name + ":" + action;
+      argument += ":" + option.value_name + ":" + action;
     }
-    specs += "    " + spec + "' \\\n";
+    arguments += "    " + argument + "' \\\n";
   }
-  return specs;
+  return arguments;
 }
 
 std::string zsh_script(const Words& words) {
@@ -270,15 +270,15 @@ std::string zsh_script(const Words& words) {
          "# zsh completion for bonferroni: bonferroni --completion zsh\n"
          "if [[ ${words[2]} == " + words.adjust + " ]]; then\n"
          "  _arguments -s \\\n" +
-         zsh_specs(words.adjusting) +
+         zsh_arguments(words.adjusting) +
          "    '1:command:(" + words.adjust + ")' '*:p-value: '\n"
          "elif (( ${words[(I)(" + joined(words.decision_only, "|") + ")(|=*)]} )); then\n"
          "  _arguments -s \\\n" +
-         zsh_specs(words.observed) +
+         zsh_arguments(words.observed) +
          "    '1:statistic:(" + joined(words.statistics) + ")'\n"
          "else\n"
          "  _arguments -s \\\n" +
-         zsh_specs(merged(words.tables, words.observed)) +
+         zsh_arguments(merged(words.tables, words.observed)) +
          "    '1:operand:(" + joined(words.statistics) + " " + words.adjust + ")'\n"
          "fi\n";
 }
