@@ -12,6 +12,8 @@
 #include <boost/math/special_functions/erf.hpp>
 #include <boost/math/special_functions/gamma.hpp>
 
+#include "exact/wide_tails.hpp"
+
 namespace bonferroni::exact {
 namespace {
 
@@ -197,9 +199,25 @@ double critical_t_upper(double df, double q) {
   return nearest_double(root, residual_at);
 }
 
-// The chi-squared tail at x, with df degrees of freedom.
+// Above this df, chi-squared's long double tails take their density factor
+// in 113 bits.
+constexpr double kWideChiSquareDf = 1e5;
+
+// The chi-squared tail at x, with df degrees of freedom. Boost works it out
+// as a series or a continued fraction times the density's factor
+// x^(a - 1) e^(-x) / Gamma(a) at a = df / 2; with a large a, beyond ten
+// standard deviations, that factor comes from a power of x / a that loses
+// about a units of the last place (chi-squared(1e10) 21 deviations out is
+// 1e-10 off), while the series keeps its digits. So there the tail is
+// divided by the factor Boost works out the same way, and multiplied by the
+// same factor in 113 bits.
 Real chi_square_tail(Real df, Side side, Real x) {
-  return side == Side::kUpper ? bm::gamma_q(df / 2, x / 2, Precise()) : bm::gamma_p(df / 2, x / 2, Precise());
+  const Real tail =
+      side == Side::kUpper ? bm::gamma_q(df / 2, x / 2, Precise()) : bm::gamma_p(df / 2, x / 2, Precise());
+  if (df <= kWideChiSquareDf || tail == 0) return tail;
+  const Real factor = bm::gamma_p_derivative(df / 2, x / 2, Precise()) / 2;
+  if (!(factor > 0) || !std::isfinite(factor)) return tail;
+  return tail / factor * chi_square_density_wide(static_cast<double>(df), x);
 }
 
 Real chi_square_density(double df, Real x) {
@@ -265,6 +283,11 @@ Real f_density(double df1, double df2, Real f) {
   });
 }
 
+// Above this df (a beta parameter above 1000), Boost's long double
+// incomplete beta is off by up to about df / 4 units of its last place, a
+// quarter of a double's ulp at 2000: F's tails take 113 bits there.
+constexpr double kWideBetaDf = 2000;
+
 // F's residual at f. With z = df1 f / (df2 + df1 f) and y = 1 - z, the
 // smaller of them goes to Boost, which takes 1 - x inside: that rounding costs
 // a large df's power (1 - x)^(df / 2) its digits. So the tail is taken at the
@@ -272,6 +295,9 @@ Real f_density(double df1, double df2, Real f) {
 // back to f along the density and its slope (the term that leaves is of the
 // cube of the step, at most 2^-72 relative).
 Real f_residual(double df1, double df2, double q, Real f) {
+  if (std::max(df1, df2) > kWideBetaDf) {
+    return residual([&](Side side, Real) { return f_tail_wide(df1, df2, side == Side::kUpper, f); }, q, f);
+  }
   const Real scaled = df1 * f;
   const Real z = scaled / (df2 + scaled);
   const Real y = df2 / (df2 + scaled);
