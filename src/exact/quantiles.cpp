@@ -12,6 +12,7 @@
 #include <boost/math/special_functions/erf.hpp>
 #include <boost/math/special_functions/gamma.hpp>
 
+#include "exact/t_residual.hpp"
 #include "exact/wide_tails.hpp"
 
 namespace bonferroni::exact {
@@ -152,22 +153,14 @@ Real normal_density(Real z) {
   return density_at(z, [](auto at, auto) { return std::exp(-at * at / 2) / bm::constants::root_two_pi<decltype(at)>(); });
 }
 
-// Student's t's upper tail at t >= 0, less its target q <= 1/2. With
-// x = df / (df + t^2) and y = t^2 / (df + t^2), the tail is I(x; df / 2, 1 / 2) / 2,
-// and the part between 0 and t is I(y; 1 / 2, df / 2) / 2. Boost is given the
-// smaller of x and y, each computed outright, since it takes 1 - x inside;
-// near the middle (q above 1/4) the residual is (1/2 - q) less the middle
-// part, so that a t near 0 keeps its digits.
+// Below this df, the long double tails cannot fix a double's last bit: a
+// quantile far out in a tail like x^(df / 2) moves 2 / df times as much as
+// the tail, relatively, so their tails take 113 bits.
+constexpr double kWideSmallDf = 1;
+
 Real t_residual(Real df, double q, Real t) {
-  const Real t2 = t * t;
-  const Real x = df / (df + t2);
-  const Real y = t2 / (df + t2);
-  if (q > 0.25) {
-    const Real middle = (y < x ? bm::ibeta(Real(0.5), df / 2, y, Precise()) : bm::ibetac(df / 2, Real(0.5), x, Precise())) / 2;
-    return (Real(0.5) - Real(q)) - middle;
-  }
-  const Real upper = (x < y ? bm::ibeta(df / 2, Real(0.5), x, Precise()) : bm::ibetac(Real(0.5), df / 2, y, Precise())) / 2;
-  return upper - q;
+  if (df < kWideSmallDf) return t_residual_wide(static_cast<double>(df), q, t);
+  return t_residual_in<Real, Precise>(df, q, t);
 }
 
 Real t_density(double df, Real t) {
@@ -212,6 +205,7 @@ constexpr double kWideChiSquareDf = 1e5;
 // divided by the factor Boost works out the same way, and multiplied by the
 // same factor in 113 bits.
 Real chi_square_tail(Real df, Side side, Real x) {
+  if (df < kWideSmallDf) return chi_square_tail_wide(static_cast<double>(df), side == Side::kUpper, x);
   const Real tail =
       side == Side::kUpper ? bm::gamma_q(df / 2, x / 2, Precise()) : bm::gamma_p(df / 2, x / 2, Precise());
   if (df <= kWideChiSquareDf || tail == 0) return tail;
@@ -295,7 +289,7 @@ constexpr double kWideBetaDf = 2000;
 // back to f along the density and its slope (the term that leaves is of the
 // cube of the step, at most 2^-72 relative).
 Real f_residual(double df1, double df2, double q, Real f) {
-  if (std::max(df1, df2) > kWideBetaDf) {
+  if (std::max(df1, df2) > kWideBetaDf || std::min(df1, df2) < kWideSmallDf) {
     return residual([&](Side side, Real) { return f_tail_wide(df1, df2, side == Side::kUpper, f); }, q, f);
   }
   const Real scaled = df1 * f;

@@ -1,5 +1,7 @@
 #include "exact/wide_tails.hpp"
 
+#include "exact/t_residual.hpp"
+
 #include <cstdint>
 
 #include <boost/math/special_functions/beta.hpp>
@@ -32,6 +34,16 @@ long double f_tail_wide(double df1, double df2, bool upper, long double f) {
   const Wide b = Wide(df1) / 2;
   if (y < z) return static_cast<long double>(upper ? bm::ibeta(a, b, y, Policy()) : bm::ibetac(a, b, y, Policy()));
   return static_cast<long double>(upper ? bm::ibetac(b, a, z, Policy()) : bm::ibeta(b, a, z, Policy()));
+}
+
+long double t_residual_wide(double df, double q, long double t) {
+  return static_cast<long double>(t_residual_in<Wide, Policy>(Wide(df), q, Wide(t)));
+}
+
+long double chi_square_tail_wide(double df, bool upper, long double x) {
+  const Wide a = Wide(df) / 2;
+  const Wide half_x = Wide(x) / 2;
+  return static_cast<long double>(upper ? bm::gamma_q(a, half_x, Policy()) : bm::gamma_p(a, half_x, Policy()));
 }
 
 long double chi_square_density_wide(double df, long double x) {

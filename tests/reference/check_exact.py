@@ -103,6 +103,42 @@ def regularized_beta(a, b, x, y):
         return mpmath.exp(log_prefix) * h
 
 
+def regularized_upper_gamma(a, x):
+    """Q(a, x), by mpmath, or where its series give up (a above 1e6 far out):
+    the continued fraction (modified Lentz) above a + 1, else 1 less the series."""
+    try:
+        return mpmath.gammainc(a, x, mpmath.inf, regularized=True)
+    except mpmath.libmp.NoConvergence:
+        pass
+    with mpmath.workdps(DIGITS + 20):
+        epsilon = mpmath.mpf(10) ** -(DIGITS + 10)
+        log_prefix = -x + a * mpmath.log(x) - mpmath.loggamma(a)
+        if x > a + 1:
+            tiny = mpmath.mpf(10) ** -(10 * DIGITS)
+            b = x + 1 - a
+            c, d = 1 / tiny, 1 / b
+            h = d
+            i = 0
+            while True:
+                i += 1
+                an = -i * (i - a)
+                b += 2
+                d = an * d + b
+                d = 1 / (tiny if abs(d) < tiny else d)
+                c = b + an / c
+                c = tiny if abs(c) < tiny else c
+                h *= d * c
+                if abs(d * c - 1) < epsilon:
+                    return mpmath.exp(log_prefix) * h
+        term = total = 1 / a
+        n = 0
+        while abs(term) > abs(total) * epsilon:
+            n += 1
+            term *= x / (a + n)
+            total += term
+        return 1 - mpmath.exp(log_prefix) * total
+
+
 def upper_tail(row, x):
     """The chance that the row's statistic lies above x, at DIGITS digits."""
     mp = mpmath.mp
@@ -124,10 +160,10 @@ def upper_tail(row, x):
         return tail if x >= 0 else 1 - tail
     if statistic == "chi2":
         df = mpmath.mpf(float(row["df"]))
-        return mpmath.gammainc(df / 2, x / 2, mp.inf, regularized=True)
+        return regularized_upper_gamma(df / 2, x / 2)
     df1 = mpmath.mpf(float(row["df1"]))
     if row["df2"] == "inf":
-        return mpmath.gammainc(df1 / 2, df1 * x / 2, mp.inf, regularized=True)
+        return regularized_upper_gamma(df1 / 2, df1 * x / 2)
     df2 = mpmath.mpf(float(row["df2"]))
     scaled = df1 * x
     return regularized_beta(df2 / 2, df1 / 2, df2 / (df2 + scaled), scaled / (df2 + scaled))
@@ -140,8 +176,11 @@ def check_row(row):
     q = rate / 2 if row["tails"] == "2" else rate
     if row["exact"] == "":
         # Beyond the range: the tail at the largest double is still above q,
-        # or below it the tail at the smallest positive double is already below q.
-        if upper_tail(row, LARGEST) > q or (row["statistic"] in ("f", "chi2") and upper_tail(row, mpmath.mpf(SMALLEST) / 2) < q):
+        # or (for z, t and r) the tail at the most negative one already below it,
+        # or (for F and chi-squared) the tail at the smallest positive double.
+        signed = row["statistic"] in ("z", "t", "r")
+        if (upper_tail(row, LARGEST) > q or (signed and upper_tail(row, -LARGEST) < q)
+                or (not signed and upper_tail(row, mpmath.mpf(SMALLEST) / 2) < q)):
             return "none"
         return f"no value, but one lies in the double range: {row}"
     x = float(row["exact"])
