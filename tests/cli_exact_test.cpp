@@ -224,6 +224,22 @@ const ExactCase kExactCases[] = {
     {Stat::kF, 3.5, 7.25, 0.001, 1, "17.0364414684856330491", kMpmath},
     {Stat::kF, 12, 9, 1e-6, 1, "49.821777883005498126", kMpmath},
     {Stat::kF, 31.66186339212854, 1, 3.874605155895044e-81, 1, "4.17414985196336910243e+160", kMpmath},
+    // Where long double tails are not enough: F with a df above 2000 (with
+    // df1 in the billions and a small df2, and with both near 1e9), chi-squared
+    // with billions of df twenty deviations out, and df below 1, whose far
+    // tails hold their quantiles' digits hundreds of times over.
+    {Stat::kF, 5558000000, 25, 1e-76, 1, "2743210.70293682519963", kMpmath},
+    {Stat::kF, 9198000000, 10, 1e-40, 1, "191925974.068819631169", kMpmath},
+    {Stat::kF, 1538700000, 3, 4.3624825e-08, 1, "100117.206844167219776", kMpmath},
+    {Stat::kF, 140060000, 487060000, 0.654887, 1, "0.999945956836344963477", kMpmath},
+    {Stat::kF, 2891700000, 5655200000, 0.011017266666666668, 1, "1.00007403287961096007", kMpmath},
+    {Stat::kF, 32845, 5, 2.712286666666667e-32, 1, "6546288223014.77127027", kMpmath},
+    {Stat::kChi, 3499400000, 0, 1.7593555555555555e-59, 1, "3500757297.88601421229", kMpmath},
+    {Stat::kChi, 5e9, 0, 1e-100, 1, "5002127646.40651196983", kMpmath},
+    {Stat::kChi, 0.0047932, 0, 0.816286, 1, "1.02054522856537385859e-307", kMpmath},
+    {Stat::kF, 0.001407, 66, 0.31960533333333335, 1, "1.52945658051585619841e-235", kMpmath},
+    {Stat::kF, 0.001189, 0.90996, 0.160984, 1, "2.31723957596395711167e-125", kMpmath},
+    {Stat::kF, 0.005532, kInf, 0.09763166666666667, 1, "1.50745894876687678343e-14", kMpmath},
 };
 
 class ExactValueTest : public ::testing::TestWithParam<ExactCase> {};

@@ -282,7 +282,8 @@ Real f_density(double df1, double df2, Real f) {
 // quarter of a double's ulp at 2000: F's tails take 113 bits there.
 constexpr double kWideBetaDf = 2000;
 
-// F's residual at f. With z = df1 f / (df2 + df1 f) and y = 1 - z, the
+// F's residual at f: in 113 bits with a df above 2000 or below 1; else in
+// long double, as follows. With z = df1 f / (df2 + df1 f) and y = 1 - z, the
 // smaller of them goes to Boost, which takes 1 - x inside: that rounding costs
 // a large df's power (1 - x)^(df / 2) its digits. So the tail is taken at the
 // nearby point whose 1 - x is exact in long double, and the residual carried
