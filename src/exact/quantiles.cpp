@@ -80,9 +80,10 @@ Real newton(Real x, const Residual& residual_at, const Density& density) {
 }
 
 // How near a double x is taken as it stands, in parts of the gap to the next
-// one: long double's 11 extra bits leave x within 1/64 ulp, except with a df
-// above 1e7, whose tails lose some of those bits to their powers of 1 - x and
-// their large arguments: there, 1/16 ulp.
+// one: long double's 11 extra bits leave x within 1/64 ulp, except for
+// chi-squared with a df above 1e7, whose long double tails lose some of those
+// bits to their large arguments: there, 1/16 ulp. (F's tails beyond 2000 df
+// take 113 bits.)
 constexpr Real kTrusted = 31.0L / 64;
 constexpr Real kTrustedLargeDf = 7.0L / 16;
 
@@ -373,7 +374,7 @@ double critical_f(double df1, double df2, double p) {
   });
   return refined(
       first, [&](Real f) { return f_residual(df1, df2, p, f); },
-      [&](Real f) { return f_density(df1, df2, f); }, trusted_for(std::max(df1, df2)));
+      [&](Real f) { return f_density(df1, df2, f); });
 }
 
 double critical_chi_square(double df, double p) {
