@@ -12,7 +12,7 @@
 #include <boost/math/special_functions/erf.hpp>
 #include <boost/math/special_functions/gamma.hpp>
 
-#include "exact/t_residual.hpp"
+#include "exact/residuals.hpp"
 #include "exact/wide_tails.hpp"
 
 namespace bonferroni::exact {
@@ -44,21 +44,6 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 double upper_tail(double p, int tails) { return tails == 2 ? p / 2 : p; }
-
-// Which tail a residual measures: the upper one for q up to 1/2, else the
-// lower one against 1 - q, which is exact in double for q >= 1/2, so that a q
-// near 1 keeps its digits.
-enum class Side : bool { kUpper, kLower };
-
-Side side_of(double q) { return q <= 0.5 ? Side::kUpper : Side::kLower; }
-
-// The residual whose root is the quantile with upper tail q, from the tail
-// `tail_at(side, x)`. It falls as x grows.
-template <typename TailAt>
-Real residual(const TailAt& tail_at, double q, Real x) {
-  const Side side = side_of(q);
-  return side == Side::kUpper ? tail_at(side, x) - q : (Real(1) - Real(q)) - tail_at(side, x);
-}
 
 // Newton's step on the residual, in long double, from a first value a few ulp
 // off: one step leaves an error near the square of the first one, and the
@@ -143,11 +128,14 @@ double refined(Real first, const Residual& residual_at, const Density& density, 
   return nearest_double(newton(first, residual_at, density), residual_at, trusted);
 }
 
-// The normal distribution's tails at z through erfc, which keeps the far
-// tail's digits.
-Real normal_tail(Side side, Real z) {
+// The normal distribution's residual at z >= 0 for an upper tail q <= 1/2:
+// the tail through erfc, which keeps the far tail's digits, less q; near the
+// middle (q above 1/4), 1/2 - q less the part between 0 and z through erf, so
+// that a z near 0 keeps its digits.
+Real normal_residual(double q, Real z) {
   const Real scaled = z / bm::constants::root_two<Real>();
-  return bm::erfc(side == Side::kUpper ? scaled : -scaled, Precise()) / 2;
+  if (q > 0.25) return (Real(0.5) - Real(q)) - bm::erf(scaled, Precise()) / 2;
+  return bm::erfc(scaled, Precise()) / 2 - Real(q);
 }
 
 Real normal_density(Real z) {
@@ -205,14 +193,19 @@ constexpr double kWideChiSquareDf = 1e5;
 // 1e-10 off), while the series keeps its digits. So there the tail is
 // divided by the factor Boost works out the same way, and multiplied by the
 // same factor in 113 bits.
-Real chi_square_tail(Real df, Side side, Real x) {
-  if (df < kWideSmallDf) return chi_square_tail_wide(static_cast<double>(df), side == Side::kUpper, x);
-  const Real tail =
-      side == Side::kUpper ? bm::gamma_q(df / 2, x / 2, Precise()) : bm::gamma_p(df / 2, x / 2, Precise());
+Real chi_square_tail(double df, Side side, Real x) {
+  const Real a = Real(df) / 2;
+  const Real tail = side == Side::kUpper ? bm::gamma_q(a, x / 2, Precise()) : bm::gamma_p(a, x / 2, Precise());
   if (df <= kWideChiSquareDf || tail == 0) return tail;
-  const Real factor = bm::gamma_p_derivative(df / 2, x / 2, Precise()) / 2;
+  const Real factor = bm::gamma_p_derivative(a, x / 2, Precise()) / 2;
   if (!(factor > 0) || !std::isfinite(factor)) return tail;
-  return tail / factor * chi_square_density_wide(static_cast<double>(df), x);
+  return tail / factor * chi_square_density_wide(df, x);
+}
+
+// Chi-squared's residual at x: in 113 bits with a df below 1.
+Real chi_square_residual(double df, double q, Real x) {
+  if (df < kWideSmallDf) return chi_square_residual_wide(df, q, x);
+  return residual([&](Side side, Real at) { return chi_square_tail(df, side, at); }, q, x);
 }
 
 Real chi_square_density(double df, Real x) {
@@ -292,7 +285,7 @@ constexpr double kWideBetaDf = 2000;
 // cube of the step, at most 2^-72 relative).
 Real f_residual(double df1, double df2, double q, Real f) {
   if (std::max(df1, df2) > kWideBetaDf || std::min(df1, df2) < kWideSmallDf) {
-    return residual([&](Side side, Real) { return f_tail_wide(df1, df2, side == Side::kUpper, f); }, q, f);
+    return f_residual_wide(df1, df2, q, f);
   }
   const Real scaled = df1 * f;
   const Real z = scaled / (df2 + scaled);
@@ -327,7 +320,7 @@ double critical_z(double p, int tails) {
     return bm::quantile(bm::complement(bm::normal_distribution<T, decltype(policy)>(), T(q)));
   });
   return refined(
-      first, [&](Real z) { return residual(normal_tail, q, z); }, normal_density);
+      first, [&](Real z) { return normal_residual(q, z); }, normal_density);
 }
 
 double critical_t(double df, double p, int tails) { return critical_t_upper(df, upper_tail(p, tails)); }
@@ -358,7 +351,7 @@ double critical_f(double df1, double df2, double p) {
       return bm::quantile(bm::complement(bm::chi_squared_distribution<T, decltype(policy)>(T(df1)), T(p))) / T(df1);
     });
     return refined(
-        first, [&](Real f) { return residual([&](Side side, Real x) { return chi_square_tail(df1, side, df1 * x); }, p, f); },
+        first, [&](Real f) { return chi_square_residual(df1, p, df1 * f); },
         [&](Real f) { return df1 * chi_square_density(df1, df1 * f); }, trusted_for(df1));
   }
   // F's upper tail at f is the lower tail of Beta(df2 / 2, df1 / 2) at
@@ -383,7 +376,7 @@ double critical_chi_square(double df, double p) {
     return bm::quantile(bm::complement(bm::chi_squared_distribution<T, decltype(policy)>(T(df)), T(p)));
   });
   return refined(
-      first, [&](Real x) { return residual([&](Side side, Real at) { return chi_square_tail(df, side, at); }, p, x); },
+      first, [&](Real x) { return chi_square_residual(df, p, x); },
       [&](Real x) { return chi_square_density(df, x); }, trusted_for(df));
 }
 

@@ -1,6 +1,6 @@
 #include "exact/wide_tails.hpp"
 
-#include "exact/t_residual.hpp"
+#include "exact/residuals.hpp"
 
 #include <cstdint>
 
@@ -23,7 +23,7 @@ using Policy = policies::policy<policies::overflow_error<policies::ignore_error>
 
 }  // namespace
 
-long double f_tail_wide(double df1, double df2, bool upper, long double f) {
+long double f_residual_wide(double df1, double df2, double q, long double f) {
   // The upper tail is I(y; df2 / 2, df1 / 2) at y = df2 / (df2 + df1 f), the
   // lower one its complement; each goes to Boost at the smaller of y and 1 - y.
   const Wide scaled = Wide(df1) * Wide(f);
@@ -32,18 +32,24 @@ long double f_tail_wide(double df1, double df2, bool upper, long double f) {
   const Wide z = scaled / sum;
   const Wide a = Wide(df2) / 2;
   const Wide b = Wide(df1) / 2;
-  if (y < z) return static_cast<long double>(upper ? bm::ibeta(a, b, y, Policy()) : bm::ibetac(a, b, y, Policy()));
-  return static_cast<long double>(upper ? bm::ibetac(b, a, z, Policy()) : bm::ibeta(b, a, z, Policy()));
+  const auto tail = [&](Side side, const Wide&) {
+    const bool upper = side == Side::kUpper;
+    if (y < z) return upper ? bm::ibeta(a, b, y, Policy()) : bm::ibetac(a, b, y, Policy());
+    return upper ? bm::ibetac(b, a, z, Policy()) : bm::ibeta(b, a, z, Policy());
+  };
+  return static_cast<long double>(residual(tail, q, Wide(f)));
 }
 
 long double t_residual_wide(double df, double q, long double t) {
   return static_cast<long double>(t_residual_in<Wide, Policy>(Wide(df), q, Wide(t)));
 }
 
-long double chi_square_tail_wide(double df, bool upper, long double x) {
+long double chi_square_residual_wide(double df, double q, long double x) {
   const Wide a = Wide(df) / 2;
-  const Wide half_x = Wide(x) / 2;
-  return static_cast<long double>(upper ? bm::gamma_q(a, half_x, Policy()) : bm::gamma_p(a, half_x, Policy()));
+  const auto tail = [&](Side side, const Wide& at) {
+    return side == Side::kUpper ? bm::gamma_q(a, at / 2, Policy()) : bm::gamma_p(a, at / 2, Policy());
+  };
+  return static_cast<long double>(residual(tail, q, Wide(x)));
 }
 
 long double chi_square_density_wide(double df, long double x) {

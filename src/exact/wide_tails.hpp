@@ -10,15 +10,12 @@
 
 namespace bonferroni::exact {
 
-// F(df1, df2)'s upper tail at f (or its lower tail), with the beta variable
-// and the tail worked out in 113 bits from the exact f.
-long double f_tail_wide(double df1, double df2, bool upper, long double f);
-
-// Student's t's residual at t (see t_residual.hpp), worked out in 113 bits.
+// The residuals of residuals.hpp for F at f, Student's t at t and chi-squared
+// at x, each with its upper-tail target q, worked out in 113 bits from the
+// exact argument (the beta and gamma variables too), q taken off in 113 bits.
+long double f_residual_wide(double df1, double df2, double q, long double f);
 long double t_residual_wide(double df, double q, long double t);
-
-// Chi-squared's upper tail at x (or its lower tail), in 113 bits.
-long double chi_square_tail_wide(double df, bool upper, long double x);
+long double chi_square_residual_wide(double df, double q, long double x);
 
 // The chi-squared density with df degrees of freedom at x, in 113 bits: the
 // factor x^(df/2 - 1) e^(-x/2) / (2^(df/2) Gamma(df/2)) that Boost's own

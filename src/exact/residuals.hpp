@@ -1,10 +1,27 @@
-// Student's t's residual, written once for every floating-point type it is
-// worked out in (long double, and 113 bits for the smallest df).
+// The residuals whose roots are the quantiles, written once for every
+// floating-point type they are worked out in (long double, and 113 bits where
+// long double keeps too few digits), so that the target is taken off the tail
+// in the same precision as the tail itself.
 #pragma once
 
 #include <boost/math/special_functions/beta.hpp>
 
 namespace bonferroni::exact {
+
+// Which tail a residual measures: the upper one for q up to 1/2, else the
+// lower one against 1 - q, which is exact in double for q >= 1/2, so that a q
+// near 1 keeps its digits.
+enum class Side : bool { kUpper, kLower };
+
+inline Side side_of(double q) { return q <= 0.5 ? Side::kUpper : Side::kLower; }
+
+// The residual whose root is the quantile with upper tail q, from the tail
+// `tail_at(side, x)`. It falls as x grows.
+template <typename Real, typename TailAt>
+Real residual(const TailAt& tail_at, double q, Real x) {
+  const Side side = side_of(q);
+  return side == Side::kUpper ? tail_at(side, x) - Real(q) : (Real(1) - Real(q)) - tail_at(side, x);
+}
 
 // Student's t's upper tail at t >= 0, less its target q <= 1/2. With
 // x = df / (df + t^2) and y = t^2 / (df + t^2), the tail is I(x; df / 2, 1 / 2) / 2,
