@@ -240,6 +240,11 @@ const ExactCase kExactCases[] = {
     {Stat::kF, 0.001407, 66, 0.31960533333333335, 1, "1.52945658051585619841e-235", kMpmath},
     {Stat::kF, 0.001189, 0.90996, 0.160984, 1, "2.31723957596395711167e-125", kMpmath},
     {Stat::kF, 0.005532, kInf, 0.09763166666666667, 1, "1.50745894876687678343e-14", kMpmath},
+    // Near ties: the root lies 0.0008 ulp from the midpoint between two
+    // doubles, so the target must come off the tail in 113 bits too; and z near
+    // 0, where the tail is near 1/2 and its middle part carries the digits.
+    {Stat::kChi, 0.0035312, 0, 0.022333000000000002, 1, "3.12849881406412095185e-06", kMpmath},
+    {Stat::kZ, 0, 0, 0.965818, 2, "0.0428538967819756290594", kMpmath},
 };
 
 class ExactValueTest : public ::testing::TestWithParam<ExactCase> {};
