@@ -66,6 +66,10 @@ TEST(ObservedTest, PValuesAreWithinOneUlpOfTheReferences) {
       {{"chi2", "--df", "10", "--observed", "200"}, "1.613930533697730479e-37"},
       {{"chi2", "--df", "3", "--observed", "0.5"}, "9.1889141165467585936e-1"},
       {{"chi2", "--df", "1000", "--observed", "1500"}, "1.0454640385979657294e-22"},
+      // Large df, where long double tails lose digits in proportion to the df.
+      {{"f", "--df1", "26", "--df2", "2e8", "--observed", "1.5"}, "4.8754705310097019346e-2"},
+      {{"f", "--df1", "10", "--df2", "1e9", "--observed", "5"}, "2.6690846116186703422e-7"},
+      {{"chi2", "--df", "1e9", "--observed", "1000951678.8290011"}, "9.9999999999306593545e-101"},
   };
   for (const ObservedCase& c : cases) {
     const nlohmann::json answer = json_answer(c.args);

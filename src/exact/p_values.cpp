@@ -1,11 +1,14 @@
 #include "exact/p_values.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include <boost/math/distributions/chi_squared.hpp>
 #include <boost/math/distributions/fisher_f.hpp>
 #include <boost/math/distributions/normal.hpp>
 #include <boost/math/distributions/students_t.hpp>
+
+#include "exact/wide_tails.hpp"
 
 namespace bonferroni::exact {
 namespace {
@@ -37,6 +40,8 @@ double t_upper(double df, Wide t) {
   return upper<bm::students_t_distribution>(t, df);
 }
 
+double chi_square_upper(double df, Wide x) { return static_cast<double>(chi_square_tail(df, Side::kUpper, x)); }
+
 }  // namespace
 
 double p_value_z(double z, int tails) {
@@ -55,11 +60,14 @@ double p_value_r(double df, double r, int tails) {
   return tailed(t, tails, [df](Wide x) { return t_upper(df, x); });
 }
 
+// F's and chi-squared's tails at a large df lose digits in long double:
+// they take the tails that keep them.
 double p_value_f(double df1, double df2, double f) {
-  if (std::isinf(df2)) return upper<bm::chi_squared_distribution>(static_cast<Wide>(f) * df1, df1);
+  if (std::isinf(df2)) return chi_square_upper(df1, static_cast<Wide>(f) * df1);
+  if (std::max(df1, df2) > kWideBetaDf) return static_cast<double>(f_upper_tail_wide(df1, df2, f));
   return upper<bm::fisher_f_distribution>(f, df1, df2);
 }
 
-double p_value_chi_square(double df, double x) { return upper<bm::chi_squared_distribution>(x, df); }
+double p_value_chi_square(double df, double x) { return chi_square_upper(df, x); }
 
 }  // namespace bonferroni::exact

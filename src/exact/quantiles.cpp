@@ -181,27 +181,6 @@ double critical_t_upper(double df, double q) {
   return nearest_double(root, residual_at);
 }
 
-// Above this df, chi-squared's long double tails take their density factor
-// in 113 bits.
-constexpr double kWideChiSquareDf = 1e5;
-
-// The chi-squared tail at x, with df degrees of freedom. Boost works it out
-// as a series or a continued fraction times the density's factor
-// x^(a - 1) e^(-x) / Gamma(a) at a = df / 2; with a large a, beyond ten
-// standard deviations, that factor comes from a power of x / a that loses
-// about a units of the last place (chi-squared(1e10) 21 deviations out is
-// 1e-10 off), while the series keeps its digits. So there the tail is
-// divided by the factor Boost works out the same way, and multiplied by the
-// same factor in 113 bits.
-Real chi_square_tail(double df, Side side, Real x) {
-  const Real a = Real(df) / 2;
-  const Real tail = side == Side::kUpper ? bm::gamma_q(a, x / 2, Precise()) : bm::gamma_p(a, x / 2, Precise());
-  if (df <= kWideChiSquareDf || tail == 0) return tail;
-  const Real factor = bm::gamma_p_derivative(a, x / 2, Precise()) / 2;
-  if (!(factor > 0) || !std::isfinite(factor)) return tail;
-  return tail / factor * chi_square_density_wide(df, x);
-}
-
 // Chi-squared's residual at x: in 113 bits with a df below 1.
 Real chi_square_residual(double df, double q, Real x) {
   if (df < kWideSmallDf) return chi_square_residual_wide(df, q, x);
@@ -270,11 +249,6 @@ Real f_density(double df1, double df2, Real f) {
     return beta_density * (T(df1) / sum) * (T(df2) / sum);
   });
 }
-
-// Above this df (a beta parameter above 1000), Boost's long double
-// incomplete beta is off by up to about df / 4 units of its last place, a
-// quarter of a double's ulp at 2000: F's tails take 113 bits there.
-constexpr double kWideBetaDf = 2000;
 
 // F's residual at f: in 113 bits with a df above 2000 or below 1; else in
 // long double, as follows. With z = df1 f / (df2 + df1 f) and y = 1 - z, the

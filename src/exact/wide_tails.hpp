@@ -8,7 +8,14 @@
 // it costs a hundred times a long double tail, so only those cells take it.
 #pragma once
 
+#include "exact/residuals.hpp"
+
 namespace bonferroni::exact {
+
+// Above this df (a beta parameter above 1000), Boost's long double
+// incomplete beta is off by up to about df / 4 units of its last place, a
+// quarter of a double's ulp at 2000: F's tails take 113 bits there.
+inline constexpr double kWideBetaDf = 2000;
 
 // The residuals of residuals.hpp for F at f, Student's t at t and chi-squared
 // at x, each with its upper-tail target q, worked out in 113 bits from the
@@ -17,9 +24,17 @@ long double f_residual_wide(double df1, double df2, double q, long double f);
 long double t_residual_wide(double df, double q, long double t);
 long double chi_square_residual_wide(double df, double q, long double x);
 
-// The chi-squared density with df degrees of freedom at x, in 113 bits: the
-// factor x^(df/2 - 1) e^(-x/2) / (2^(df/2) Gamma(df/2)) that Boost's own
-// chi-squared tails multiply their series and fractions by.
-long double chi_square_density_wide(double df, long double x);
+// F(df1, df2)'s upper tail at f, in 113 bits.
+long double f_upper_tail_wide(double df1, double df2, long double f);
+
+// Chi-squared's tail at x with df degrees of freedom, in long double. Boost
+// works it out as a series or a continued fraction times the density's
+// factor x^(a - 1) e^(-x) / Gamma(a) at a = df / 2; with a large a, beyond ten
+// standard deviations, that factor comes from a power of x / a that loses
+// about a units of the last place (chi-squared(1e10) 21 deviations out is
+// 1e-10 off), while the series keeps its digits. So above 1e5 df the tail is
+// divided by the factor Boost works out the same way, and multiplied by the
+// same factor in 113 bits.
+long double chi_square_tail(double df, Side side, long double x);
 
 }  // namespace bonferroni::exact
