@@ -14,6 +14,7 @@
 #include "cli/request.hpp"
 #include "cli/table.hpp"
 #include "cli/usage_error.hpp"
+#include "fuzz/one_line.hpp"
 
 namespace {
 
@@ -31,14 +32,6 @@ std::vector<std::string> arguments_of(std::string_view bytes) {
   return args;
 }
 
-bool one_line(std::string_view text) {
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -48,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     parsed = parse_command_line(args);
   } catch (const UsageError& refusal) {
-    if (!one_line(refusal.what())) std::abort();
+    if (!bonferroni::fuzz::one_line(refusal.what())) std::abort();
     return 0;
   }
   if (!parsed.request) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/decision_input.hpp"
+#include "fuzz/one_line.hpp"
 
 namespace bonferroni {
 namespace {
@@ -18,9 +19,7 @@ namespace {
 const cli::ValueRule kRule{"p-values from 0 to 1", 0, 1};
 
 void check_message(const cli::InputError& error) {
-  for (const char c : std::string_view(error.what())) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) std::abort();
-  }
+  if (!fuzz::one_line(error.what())) std::abort();
 }
 
 void check_values(const std::vector<double>& values) {

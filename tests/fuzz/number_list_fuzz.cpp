@@ -10,6 +10,7 @@
 
 #include "cli/number_list.hpp"
 #include "cli/usage_error.hpp"
+#include "fuzz/one_line.hpp"
 
 namespace bonferroni::cli {
 namespace {
@@ -22,14 +23,6 @@ bool rate(double value) { return value >= 1e-100 && value < 1; }
 ListRule rule_of(std::uint8_t pick) {
   return ListRule{"--list", "what the fuzz rule takes", (pick & 1) != 0 ? rate : positive, (pick & 2) != 0,
                   (pick & 4) != 0, (pick & 8) != 0};
-}
-
-bool one_line(std::string_view text) {
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -50,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   } catch (const UsageError& refusal) {
     const std::string_view message = refusal.what();
-    if (!message.starts_with("--list: ") || !one_line(message)) std::abort();
+    if (!message.starts_with("--list: ") || !bonferroni::fuzz::one_line(message)) std::abort();
   }
   return 0;
 }
