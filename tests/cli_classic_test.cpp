@@ -92,7 +92,7 @@ TEST_P(ClassicAsThePageTest, TheCommandLineShowsThePagesDigits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachStatistic, ClassicAsThePageTest, ::testing::ValuesIn(kSameRequests),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 // F(5000, 5000) at .05 overflows the series exponential on the page; its cell
 // holds the message the page shows.

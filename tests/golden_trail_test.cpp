@@ -219,9 +219,9 @@ TEST_P(GoldenTrailTest, EveryFrameMatchesTheRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachStatistic, GoldenTrailTest, ::testing::ValuesIn(kRecords),
-                         [](const auto& info) {
-                           std::string name(info.param.file.substr(0, info.param.file.find('.')));
-                           return name;
+                         [](const auto& case_info) {
+                           const std::string_view file = case_info.param.file;
+                           return std::string(file.substr(0, file.find('.')));
                          });
 
 }  // namespace

@@ -39,8 +39,8 @@ TEST(StateFolder, XdgStateHomeWhenAbsoluteElseTheHomeFolders) {
 }
 
 struct KeptCopyTest : ::testing::Test {
-  test_support::TempFolder folder{"kept-copy"};
-  const fs::path dir = folder.path();
+  test_support::TempFolder temp{"kept-copy"};
+  const fs::path dir = temp.path();
   static unsigned mode_of(const fs::path& path) {
     struct stat info {};
     ::stat(path.c_str(), &info);

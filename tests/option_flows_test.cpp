@@ -96,7 +96,7 @@ TEST_P(EndToEndTest, ReportOnScreenAndPrinterThenBackToTheMenu) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachStatistic, EndToEndTest, ::testing::ValuesIn(kEndToEndCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 // One run through every statistic in turn: nothing one flow leaves behind
 // (plan, df, tune settings, printer state) may change the next one's report.
