@@ -162,6 +162,8 @@ TEST(UsageMessageTest, EachMessageSaysWhatWasMeant) {
       {{"z", "--comparisons5"}, with("\"--comparisons5\" is not an option (did you mean --comparisons?); ", kOptions)},
       {{"z", "--Alpha=0.1"}, with("\"--Alpha=0.1\" is not an option (did you mean --alpha?); ", kOptions)},
       {{"z", "--aplha", "0.1"}, with("\"--aplha\" is not an option (did you mean --alpha?); ", kOptions)},
+      // An observed statistic's option mistyped reaches the tables' parser.
+      {{"t", "--df", "20", "--observd", "2.1"}, with("\"--observd\" is not an option (did you mean --observed?); ", kOptions)},
       {{"z", "--comp", "5"},
        with("\"--comp\" is not an option (did you mean --comparisons or --compare?); ", kOptions)},
       {{"t", "--dff", "3"}, with("\"--dff\" is not an option (did you mean --df, --df1 or --df2?); ", kOptions)},

@@ -348,6 +348,10 @@ ParsedDecision parse_decision_command_line(const std::vector<std::string>& all_a
   return {request, ""};
 }
 
+std::string nearest_observed_options(std::string_view given) {
+  return nearest_options(DecisionOptions(false).app, given);
+}
+
 std::string completion_script_with_decisions(const CLI::App& tables, std::string_view shell) {
   const DecisionOptions observed(false), adjusting(true);
   std::vector<std::string> methods;

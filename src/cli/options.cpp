@@ -376,7 +376,10 @@ Parsed parse_command_line(const std::vector<std::string>& args) {
   if (!extras.empty()) {
     const std::string& first = extras.front();
     if (first.starts_with("-") && !first_is_operand) {
-      throw UsageError(quoted_given(first) + " is not an option" + nearest_options(app, first) +
+      // A typo of an observed statistic's option (--observd) lands here.
+      std::string nearest = nearest_options(app, first);
+      if (nearest.empty()) nearest = nearest_observed_options(first);
+      throw UsageError(quoted_given(first) + " is not an option" + nearest +
                        "; accepted: --alpha, --comparisons, --df, --df1, --df2, --tails, --method, --classic, "
                        "--compare, --format, --digits, --help, --version");
     }
