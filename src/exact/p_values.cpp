@@ -1,5 +1,7 @@
 #include "exact/p_values.hpp"
 
+#include "exact/boost_tables.hpp"
+
 #include <algorithm>
 #include <cmath>
 

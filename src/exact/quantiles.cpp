@@ -1,5 +1,7 @@
 #include "exact/quantiles.hpp"
 
+#include "exact/boost_tables.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>

@@ -4,6 +4,8 @@
 // in the same precision as the tail itself.
 #pragma once
 
+#include "exact/boost_tables.hpp"
+
 #include <boost/math/special_functions/beta.hpp>
 
 namespace bonferroni::exact {

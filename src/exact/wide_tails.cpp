@@ -1,3 +1,4 @@
+#include "exact/boost_tables.hpp"
 #include "exact/wide_tails.hpp"
 
 #include "exact/residuals.hpp"
