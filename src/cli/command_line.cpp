@@ -22,15 +22,17 @@
 namespace bonferroni::cli {
 namespace {
 
-// Classic searches take far longer than exact values, so their pieces are
-// smaller: the threads share the work evenly and the bar moves.
-constexpr std::size_t kExactCellsPerPiece = 32;
+// Each piece done costs the writing thread a wake-up of some microseconds, so
+// a piece of exact values holds enough cells to outweigh it (a z cell takes
+// 0.4 us). Classic searches take far longer, so their pieces are smaller: the
+// threads share the work evenly and the bar moves.
+constexpr std::size_t kExactCellsPerPiece = 128;
 constexpr std::size_t kClassicCellsPerPiece = 8;
 // Pieces done and not yet written: 8 a thread, so that no thread waits for a
-// slow neighbour or for the writing, and at most 128 unless there are more
-// threads, so that a long JSON answer holds a few MB.
+// slow neighbour or for the writing, and at most 64 unless there are more
+// threads, so that a long JSON answer holds a few MB (9 MB at 2,000,000 cells).
 constexpr std::size_t kPiecesPerThread = 8;
-constexpr std::size_t kMostPieces = 128;
+constexpr std::size_t kMostPieces = 64;
 // The exact values kept while it is not yet known whether the error column is
 // there (1 MB); a longer table is first run through for a failing cell.
 constexpr std::size_t kHeldValues = std::size_t{1} << 17;
