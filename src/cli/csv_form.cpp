@@ -6,9 +6,18 @@
 namespace bonferroni::cli {
 namespace {
 
+// Whether a field needs quotes. One pass over the field: find_first_of
+// searches the four characters once for every character of the field.
+bool needs_quotes(std::string_view text) {
+  for (const char c : text) {
+    if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+  }
+  return false;
+}
+
 // Quoted, with quotes doubled, only when the field needs it.
 void append_field(std::string& out, std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+  if (!needs_quotes(text)) {
     out += text;
     return;
   }
