@@ -253,7 +253,7 @@ DecisionOptions::DecisionOptions(bool adjusting)
   app.set_version_flag("-V,--version", std::string("bonferroni ") + BONFERRONI_VERSION);
   app.allow_extras();
   auto option = [this](const char* names, std::string& text, const char* type, const char* help) {
-    given.emplace_back(app.add_option(names, text, help)->type_name(type)->take_last(), &text);
+    add_given_option(app, given, names, text, type, help);
   };
   if (!adjusting) {
     option("statistic", texts.statistic, "STATISTIC", "z, t, f, r or chi2 (chisq); letters in any case");

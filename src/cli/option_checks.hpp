@@ -22,6 +22,9 @@ std::string parse_error_text(const CLI::ParseError& error);
 void refuse_repeated(const CLI::App& app);
 // Each option with the text it takes; an empty text stands for an option not given.
 using GivenOptions = std::vector<std::pair<CLI::Option*, const std::string*>>;
+// Adds to `app` an option read as text, taken once, and notes it in `given`.
+void add_given_option(CLI::App& app, GivenOptions& given, const char* names, std::string& text, const char* type,
+                      const char* help);
 // Reads `args` into `app`'s options and refuses (throws UsageError) what
 // CLI11 refuses, an option given twice and one given empty. The text to
 // show instead of an answer when --help or --version was asked for.

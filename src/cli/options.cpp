@@ -251,6 +251,11 @@ void refuse_repeated(const CLI::App& app) {
   }
 }
 
+void add_given_option(CLI::App& app, GivenOptions& given, const char* names, std::string& text, const char* type,
+                      const char* help) {
+  given.emplace_back(app.add_option(names, text, help)->type_name(type)->take_last(), &text);
+}
+
 std::optional<std::string> parse_checked(CLI::App& app, const std::vector<std::string>& args, const GivenOptions& given) {
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 reads from the back
   try {
@@ -337,7 +342,7 @@ Parsed parse_command_line(const std::vector<std::string>& args) {
   // only picks the one value there is.
   GivenOptions given;
   auto option = [&app, &given](const char* names, std::string& text, const char* type, const char* help) {
-    given.emplace_back(app.add_option(names, text, help)->type_name(type)->take_last(), &text);
+    add_given_option(app, given, names, text, type, help);
   };
   option("statistic", texts.statistic, "STATISTIC", "z, t, f, r or chi2 (chisq); letters in any case");
   option("-a,--alpha", texts.alpha, "LIST", "experimentwise error rates, from 1e-100, below 1 (default 0.05)");

@@ -144,11 +144,6 @@ Real normal_density(Real z) {
   return density_at(z, [](auto at, auto) { return std::exp(-at * at / 2) / bm::constants::root_two_pi<decltype(at)>(); });
 }
 
-// Below this df, the long double tails cannot fix a double's last bit: a
-// quantile far out in a tail like x^(df / 2) moves 2 / df times as much as
-// the tail, relatively, so their tails take 113 bits.
-constexpr double kWideSmallDf = 1;
-
 Real t_residual(Real df, double q, Real t) {
   if (df < kWideSmallDf) return t_residual_wide(static_cast<double>(df), q, t);
   return t_residual_in<Real, Precise>(df, q, t);

@@ -23,9 +23,6 @@ using Wide = mp::number<mp::cpp_bin_float<113, mp::digit_base_2, void, std::int3
 using Policy = policies::policy<policies::overflow_error<policies::ignore_error>,
                                 policies::max_series_iterations<10000000>>;
 
-// Above this df, chi-squared's long double tails take their density factor
-// in 113 bits.
-constexpr double kWideChiSquareDf = 1e5;
 
 // F's tails at f from the beta variable's smaller side: the upper tail is
 // I(y; df2 / 2, df1 / 2) at y = df2 / (df2 + df1 f), the lower one its

@@ -16,6 +16,13 @@ namespace bonferroni::exact {
 // incomplete beta is off by up to about df / 4 units of its last place, a
 // quarter of a double's ulp at 2000: F's tails take 113 bits there.
 inline constexpr double kWideBetaDf = 2000;
+// Below this df, the long double tails cannot fix a double's last bit: a
+// quantile far out in a tail like x^(df / 2) moves 2 / df times as much as
+// the tail, relatively, so t's, F's and chi-squared's tails take 113 bits.
+inline constexpr double kWideSmallDf = 1;
+// Above this df, chi-squared's long double tails take their density factor
+// in 113 bits (chi_square_tail).
+inline constexpr double kWideChiSquareDf = 1e5;
 
 // The residuals of residuals.hpp for F at f, Student's t at t and chi-squared
 // at x, each with its upper-tail target q, worked out in 113 bits from the
