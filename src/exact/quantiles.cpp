@@ -14,6 +14,7 @@
 #include <boost/math/special_functions/erf.hpp>
 #include <boost/math/special_functions/gamma.hpp>
 
+#include "exact/large_gamma.hpp"
 #include "exact/residuals.hpp"
 #include "exact/wide_tails.hpp"
 
@@ -178,16 +179,34 @@ double critical_t_upper(double df, double q) {
   return nearest_double(root, residual_at);
 }
 
-// Chi-squared's residual at x: in 113 bits with a df below 1.
+// Chi-squared's residual at x: in 113 bits with a df below 1, by Temme's
+// expansion with a large df near its middle (every quantile lies there).
 Real chi_square_residual(double df, double q, Real x) {
   if (df < kWideSmallDf) return chi_square_residual_wide(df, q, x);
+  const Real a = Real(df) / 2;
+  if (takes_large_gamma(a, x / 2)) {
+    return residual([&](Side side, Real at) { return large_gamma_tail(a, side, at / 2); }, q, x);
+  }
   return residual([&](Side side, Real at) { return chi_square_tail(df, side, at); }, q, x);
 }
 
 Real chi_square_density(double df, Real x) {
+  const Real a = Real(df) / 2;
+  if (takes_large_gamma(a, x / 2)) return large_gamma_density(a, x / 2) / 2;
   return density_at(x, [&](auto at, auto policy) {
     using T = decltype(at);
     return bm::gamma_p_derivative(T(df) / 2, at / 2, policy) / 2;
+  });
+}
+
+// A first value for chi-squared's quantile with upper tail q: with a large df
+// Boost's inverse takes its series' sqrt(df) terms at every step, so there the
+// first value is Wilson and Hilferty's, which Newton's steps mend.
+Real chi_square_first(double df, double q) {
+  if (Real(df) / 2 > kLargeGammaShape) return 2 * large_gamma_first(Real(df) / 2, q);
+  return first_value([&](auto zero, auto policy) {
+    using T = decltype(zero);
+    return bm::quantile(bm::complement(bm::chi_squared_distribution<T, decltype(policy)>(T(df)), T(q)));
   });
 }
 
@@ -317,10 +336,7 @@ double critical_f(double df1, double df2, double p) {
   if (std::isinf(df2)) {
     // chi-squared(df1) / df1, solved for F itself so that the division adds
     // no rounding of its own.
-    const Real first = first_value([&](auto zero, auto policy) {
-      using T = decltype(zero);
-      return bm::quantile(bm::complement(bm::chi_squared_distribution<T, decltype(policy)>(T(df1)), T(p))) / T(df1);
-    });
+    const Real first = chi_square_first(df1, p) / df1;
     return refined(
         first, [&](Real f) { return chi_square_residual(df1, p, df1 * f); },
         [&](Real f) { return df1 * chi_square_density(df1, df1 * f); }, trusted_for(df1));
@@ -342,10 +358,7 @@ double critical_f(double df1, double df2, double p) {
 }
 
 double critical_chi_square(double df, double p) {
-  const Real first = first_value([&](auto zero, auto policy) {
-    using T = decltype(zero);
-    return bm::quantile(bm::complement(bm::chi_squared_distribution<T, decltype(policy)>(T(df)), T(p)));
-  });
+  const Real first = chi_square_first(df, p);
   return refined(
       first, [&](Real x) { return chi_square_residual(df, p, x); },
       [&](Real x) { return chi_square_density(df, x); }, trusted_for(df));

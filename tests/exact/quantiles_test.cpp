@@ -240,6 +240,23 @@ const ExactCase kExactCases[] = {
     {Stat::kF, 0.001407, 66, 0.31960533333333335, 1, "1.52945658051585619841e-235", kMpmath},
     {Stat::kF, 0.001189, 0.90996, 0.160984, 1, "2.31723957596395711167e-125", kMpmath},
     {Stat::kF, 0.005532, kInf, 0.09763166666666667, 1, "1.50745894876687678343e-14", kMpmath},
+    // Chi-squared above 1e5 df, whose tails near the middle come from Temme's
+    // expansion: from the middle (where Boost itself takes it) out to 1e-100,
+    // both tails, and F with an infinite df2 through the same tails.
+    {Stat::kChi, 1e5, 0, 0.5, 1, "99999.3333341234625593", kMpmath},
+    {Stat::kChi, 200001, 0, 0.05, 1, "201042.435163873586569", kMpmath},
+    {Stat::kChi, 3e5, 0, 0.999, 1, "297612.014903437771315", kMpmath},
+    {Stat::kChi, 1e6, 0, 1e-100, 1, "1030386.9880938714544", kMpmath},
+    {Stat::kChi, 1234567.5, 0, 0.25, 1, "1235626.99453151144569", kMpmath},
+    {Stat::kChi, 1e7, 0, 0.9, 1, "9994269.15558573928563", kMpmath},
+    {Stat::kChi, 1e8, 0, 1e-10, 1, "100089989.258568357789", kMpmath},
+    {Stat::kChi, 5e8, 0, 0.5, 1, "499999999.333333333491", kMpmath},
+    {Stat::kChi, 2.5e9, 0, 1e-30, 1, "2500810715.91117148378", kMpmath},
+    {Stat::kChi, 1e10, 0, 0.05, 1, "10000232618.5677587544", kMpmath},
+    {Stat::kChi, 1e10, 0, 0.999, 1, "9999562980.85585767969", kMpmath},
+    {Stat::kF, 250000, kInf, 1e-100, 1, "1.06138048169670909944", kMpmath},
+    {Stat::kF, 3e6, kInf, 0.5, 1, "0.999999777777786556929", kMpmath},
+    {Stat::kF, 7e9, kInf, 0.01, 1, "1.00003932287625441149", kMpmath},
     // Near ties: the root lies 0.0008 ulp from the midpoint between two
     // doubles, so the target must come off the tail in 113 bits too; and z near
     // 0, where the tail is near 1/2 and its middle part carries the digits.
