@@ -68,14 +68,10 @@ Real newton(Real x, const Residual& residual_at, const Density& density) {
 }
 
 // How near a double x is taken as it stands, in parts of the gap to the next
-// one: long double's 11 extra bits leave x within 1/64 ulp, except for
-// chi-squared with a df above 1e7, whose long double tails lose some of those
-// bits to their large arguments: there, 1/16 ulp. (F's tails beyond 2000 df
-// take 113 bits.)
+// one: long double's 11 extra bits leave x within 1/64 ulp; where F's long
+// double tails are less sure (FTails::kLongWithWideMidpoint), 1/16 ulp.
 constexpr Real kTrusted = 31.0L / 64;
 constexpr Real kTrustedLargeDf = 7.0L / 16;
-
-Real trusted_for(double df) { return df > 1e7 ? kTrustedLargeDf : kTrusted; }
 
 // The double nearest the root that `x` approximates. Only where x lies farther
 // than `trusted` of the gap from a double does the residual's sign at the
@@ -123,12 +119,19 @@ Real density_at(Real x, const Density& density) {
 }
 
 // The correctly rounded root, or infinity beyond the double range; a value
-// below it rounds to 0.
-template <typename Residual, typename Density>
-double refined(Real first, const Residual& residual_at, const Density& density, Real trusted = kTrusted) {
+// below it rounds to 0. Newton's steps take `residual_at`, the sign at a
+// midpoint `midpoint_residual_at`, which may be the more precise of two.
+template <typename Residual, typename Density, typename MidpointResidual>
+double refined(Real first, const Residual& residual_at, const Density& density, Real trusted,
+               const MidpointResidual& midpoint_residual_at) {
   if (std::isnan(first) || std::isinf(first)) return static_cast<double>(first);
   if (std::fabs(first) > std::numeric_limits<double>::max() * 2.0L) return std::copysign(kInf, double(first));
-  return nearest_double(newton(first, residual_at, density), residual_at, trusted);
+  return nearest_double(newton(first, residual_at, density), midpoint_residual_at, trusted);
+}
+
+template <typename Residual, typename Density>
+double refined(Real first, const Residual& residual_at, const Density& density, Real trusted = kTrusted) {
+  return refined(first, residual_at, density, trusted, residual_at);
 }
 
 // The normal distribution's residual at z >= 0 for an upper tail q <= 1/2:
@@ -266,17 +269,44 @@ Real f_density(double df1, double df2, Real f) {
   });
 }
 
-// F's residual at f: in 113 bits with a df above 2000 or below 1; else in
-// long double, as follows. With z = df1 f / (df2 + df1 f) and y = 1 - z, the
-// smaller of them goes to Boost, which takes 1 - x inside: that rounding costs
-// a large df's power (1 - x)^(df / 2) its digits. So the tail is taken at the
-// nearby point whose 1 - x is exact in long double, and the residual carried
-// back to f along the density and its slope (the term that leaves is of the
-// cube of the step, at most 2^-72 relative).
+// How F's tails are worked out, by its df:
+enum class FTails {
+  // Both from 1 to 2000: in long double.
+  kLong,
+  // One above 2000, the other from 1 to kLargeBetaOtherDf: the larger beta
+  // parameter's long double power terms lose a few units there, but Boost's
+  // route for a small b and a large a (DiDonato and Morris's expansion in
+  // incomplete gammas) keeps the rest: against mpmath at 50 digits over 8,000
+  // random cells of the band (df2 from 2000 to 1e10, rates from 1e-100 to
+  // 0.999) the long double root was at most 0.0084 of an ulp off, most near
+  // the middle of the lower tail. So Newton's steps take long double, and the
+  // 113-bit residual decides a midpoint where the root lies within
+  // kTrustedLargeDf of it, seven times that error; one cell in eight.
+  kLongWithWideMidpoint,
+  // Else (a df below 1, or both beyond those bounds): in 113 bits.
+  kWide,
+};
+
+// Where F's other df takes the long double tails beside a df above 2000:
+// a beta parameter below 40, where Boost takes its large-a expansion. With a
+// large df1 and a small df2 the tails stay in 113 bits: Boost's long double
+// power (1 - y)^(df1 / 2) at the tiny y there is thousands of ulp off.
+constexpr double kLargeBetaOtherDf = 80;
+
+FTails f_tails(double df1, double df2) {
+  if (std::min(df1, df2) < kWideSmallDf) return FTails::kWide;
+  if (std::max(df1, df2) <= kWideBetaDf) return FTails::kLong;
+  if (df2 > kWideBetaDf && df1 <= kLargeBetaOtherDf) return FTails::kLongWithWideMidpoint;
+  return FTails::kWide;
+}
+
+// F's residual at f in long double, as follows. With z = df1 f / (df2 + df1 f)
+// and y = 1 - z, the smaller of them goes to Boost, which takes 1 - x inside:
+// that rounding costs a large df's power (1 - x)^(df / 2) its digits. So the
+// tail is taken at the nearby point whose 1 - x is exact in long double, and
+// the residual carried back to f along the density and its slope (the term
+// that leaves is of the cube of the step, at most 2^-72 relative).
 Real f_residual(double df1, double df2, double q, Real f) {
-  if (std::max(df1, df2) > kWideBetaDf || std::min(df1, df2) < kWideSmallDf) {
-    return f_residual_wide(df1, df2, q, f);
-  }
   const Real scaled = df1 * f;
   const Real z = scaled / (df2 + scaled);
   const Real y = df2 / (df2 + scaled);
@@ -339,7 +369,7 @@ double critical_f(double df1, double df2, double p) {
     const Real first = chi_square_first(df1, p) / df1;
     return refined(
         first, [&](Real f) { return chi_square_residual(df1, p, df1 * f); },
-        [&](Real f) { return df1 * chi_square_density(df1, df1 * f); }, trusted_for(df1));
+        [&](Real f) { return df1 * chi_square_density(df1, df1 * f); });
   }
   // F's upper tail at f is the lower tail of Beta(df2 / 2, df1 / 2) at
   // x = df2 / (df2 + df1 f). Solving for that x, small where p is, and taking
@@ -352,16 +382,25 @@ double critical_f(double df1, double df2, double p) {
     const T x = bm::ibeta_inv(T(df2) / 2, T(df1) / 2, T(p), &one_minus_x, policy);
     return T(df2) * one_minus_x / (T(df1) * x);
   });
-  return refined(
-      first, [&](Real f) { return f_residual(df1, df2, p, f); },
-      [&](Real f) { return f_density(df1, df2, f); });
+  const auto long_residual = [&](Real f) { return f_residual(df1, df2, p, f); };
+  const auto wide_residual = [&](Real f) { return f_residual_wide(df1, df2, p, f); };
+  const auto density = [&](Real f) { return f_density(df1, df2, f); };
+  switch (f_tails(df1, df2)) {
+    case FTails::kLong:
+      return refined(first, long_residual, density);
+    case FTails::kLongWithWideMidpoint:
+      return refined(first, long_residual, density, kTrustedLargeDf, wide_residual);
+    case FTails::kWide:
+      break;
+  }
+  return refined(first, wide_residual, density);
 }
 
 double critical_chi_square(double df, double p) {
   const Real first = chi_square_first(df, p);
   return refined(
       first, [&](Real x) { return chi_square_residual(df, p, x); },
-      [&](Real x) { return chi_square_density(df, x); }, trusted_for(df));
+      [&](Real x) { return chi_square_density(df, x); });
 }
 
 }  // namespace bonferroni::exact

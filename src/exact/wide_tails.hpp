@@ -14,7 +14,8 @@ namespace bonferroni::exact {
 
 // Above this df (a beta parameter above 1000), Boost's long double
 // incomplete beta is off by up to about df / 4 units of its last place, a
-// quarter of a double's ulp at 2000: F's tails take 113 bits there.
+// quarter of a double's ulp at 2000: F's tails take 113 bits there, or, with
+// a small other df, only to decide a midpoint (quantiles.cpp).
 inline constexpr double kWideBetaDf = 2000;
 // Below this df, the long double tails cannot fix a double's last bit: a
 // quantile far out in a tail like x^(df / 2) moves 2 / df times as much as

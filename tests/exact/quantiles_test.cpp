@@ -257,6 +257,17 @@ const ExactCase kExactCases[] = {
     {Stat::kF, 250000, kInf, 1e-100, 1, "1.06138048169670909944", kMpmath},
     {Stat::kF, 3e6, kInf, 0.5, 1, "0.999999777777786556929", kMpmath},
     {Stat::kF, 7e9, kInf, 0.01, 1, "1.00003932287625441149", kMpmath},
+    // F with a df2 above 2000 and a df1 up to 80, whose long double tails
+    // are decided in 113 bits near a midpoint: the first three lie so near
+    // one that the long double tails alone round them the wrong way.
+    {Stat::kF, 33, 5000, 5e-102, 1, "18.7125577014917165998", kMpmath},
+    {Stat::kF, 1.5, 1e6, 1e-100 / 3, 1, "306.461777796431675826", kMpmath},
+    {Stat::kF, 5, 1e7, 0.5, 1, "0.870292097027360267532", kMpmath},
+    {Stat::kF, 1, 1e5, 0.05, 1, "3.84155181368677439557", kMpmath},
+    {Stat::kF, 80, 2001, 0.999, 1, "0.576993315221424263175", kMpmath},
+    {Stat::kF, 2.5, 1e10, 1e-30, 1, "56.1938629770809567623", kMpmath},
+    {Stat::kF, 12, 123456.7, 0.7, 1, "0.752853437935799883762", kMpmath},
+    {Stat::kF, 79.5, 3e8, 1e-8, 1, "2.15883253038223490575", kMpmath},
     // Near ties: the root lies 0.0008 ulp from the midpoint between two
     // doubles, so the target must come off the tail in 113 bits too; and z near
     // 0, where the tail is near 1/2 and its middle part carries the digits.
