@@ -3,7 +3,9 @@
 #include "exact/boost_tables.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include <boost/math/distributions/chi_squared.hpp>
@@ -72,13 +74,22 @@ Real newton(Real x, const Residual& residual_at, const Density& density) {
 // double tails are less sure (FTails::kLongWithWideMidpoint), 1/16 ulp.
 constexpr Real kTrusted = 31.0L / 64;
 constexpr Real kTrustedLargeDf = 7.0L / 16;
+// How near a midpoint a root is a tie that long double cannot settle, in
+// parts of the gap: the roundings of a long double residual's own arguments
+// (the z / sqrt(2) inside erfc, the t from r) alone move its root by about
+// 2^-64 relative, 1/2048 to 1/4096 of a double's ulp, so a root that near a
+// midpoint may get the wrong side (z at 5.7e-56 lies 0.0003 ulp from one).
+// Four times that, one cell in 256 takes the 113-bit residual there.
+constexpr Real kTie = 1.0L / 512;
 
 // The double nearest the root that `x` approximates. Only where x lies farther
 // than `trusted` of the gap from a double does the residual's sign at the
 // midpoint between the two (a long double, exactly) decide which is nearer, so
-// the last bit is not a guess and most cells take one tail.
-template <typename Residual>
-double nearest_double(Real x, const Residual& residual_at, Real trusted = kTrusted) {
+// the last bit is not a guess and most cells take one tail; a tie takes
+// `wide_residual_at`, the same residual in 113 bits.
+template <typename Residual, typename WideResidual>
+double nearest_double(Real x, const Residual& residual_at, const WideResidual& wide_residual_at,
+                      Real trusted = kTrusted) {
   const double d = static_cast<double>(x);
   if (!std::isfinite(d) || static_cast<Real>(d) == x) return d;
   const double toward = std::nextafter(d, static_cast<Real>(d) < x ? kInf : -kInf);
@@ -86,8 +97,19 @@ double nearest_double(Real x, const Residual& residual_at, Real trusted = kTrust
   if (std::fabs(x - d) < std::fabs(gap) * trusted) return d;
   const Real midpoint = Real(d) + gap / 2;
   // The residual falls: a positive one at the midpoint puts the root above it.
-  const bool root_above = residual_at(midpoint) > 0;
-  return root_above == (gap > 0) ? toward : d;
+  Real at_midpoint = residual_at(midpoint);
+  if (std::fabs(x - midpoint) < std::fabs(gap) * kTie) {
+    const Real wide = wide_residual_at(midpoint);
+    // A root on the midpoint itself (r with 2 df is uniform: at a rate of 0.45
+    // it is 1 - 0.45, halfway between two doubles) leaves a 113-bit residual
+    // of its own rounding's size, far below the long double one's: it goes
+    // to the even double, as IEEE rounding does.
+    if (std::fabs(wide) <= std::fabs(at_midpoint) * 0x1p-40L) {
+      return (std::bit_cast<std::uint64_t>(d) & 1) == 0 ? d : toward;
+    }
+    at_midpoint = wide;
+  }
+  return (at_midpoint > 0) == (gap > 0) ? toward : d;
 }
 
 // The first value in double, else in long double, whose range also holds the
@@ -120,18 +142,15 @@ Real density_at(Real x, const Density& density) {
 
 // The correctly rounded root, or infinity beyond the double range; a value
 // below it rounds to 0. Newton's steps take `residual_at`, the sign at a
-// midpoint `midpoint_residual_at`, which may be the more precise of two.
-template <typename Residual, typename Density, typename MidpointResidual>
-double refined(Real first, const Residual& residual_at, const Density& density, Real trusted,
-               const MidpointResidual& midpoint_residual_at) {
+// midpoint `midpoint_residual_at` (which may be the 113-bit one throughout),
+// a tie `wide_residual_at`.
+template <typename Residual, typename Density, typename MidpointResidual, typename WideResidual>
+double refined(Real first, const Residual& residual_at, const Density& density,
+               const MidpointResidual& midpoint_residual_at, const WideResidual& wide_residual_at,
+               Real trusted = kTrusted) {
   if (std::isnan(first) || std::isinf(first)) return static_cast<double>(first);
   if (std::fabs(first) > std::numeric_limits<double>::max() * 2.0L) return std::copysign(kInf, double(first));
-  return nearest_double(newton(first, residual_at, density), midpoint_residual_at, trusted);
-}
-
-template <typename Residual, typename Density>
-double refined(Real first, const Residual& residual_at, const Density& density, Real trusted = kTrusted) {
-  return refined(first, residual_at, density, trusted, residual_at);
+  return nearest_double(newton(first, residual_at, density), midpoint_residual_at, wide_residual_at, trusted);
 }
 
 // The normal distribution's residual at z >= 0 for an upper tail q <= 1/2:
@@ -179,7 +198,7 @@ double critical_t_upper(double df, double q) {
   const auto residual_at = [&](Real t) { return t_residual(df, q, t); };
   const Real root = t_root(df, q);
   if (!std::isfinite(root)) return static_cast<double>(root);
-  return nearest_double(root, residual_at);
+  return nearest_double(root, residual_at, [&](Real t) { return t_residual_wide(df, q, t); });
 }
 
 // Chi-squared's residual at x: in 113 bits with a df below 1, by Temme's
@@ -339,8 +358,8 @@ double critical_z(double p, int tails) {
     using T = decltype(zero);
     return bm::quantile(bm::complement(bm::normal_distribution<T, decltype(policy)>(), T(q)));
   });
-  return refined(
-      first, [&](Real z) { return normal_residual(q, z); }, normal_density);
+  const auto residual_at = [&](Real z) { return normal_residual(q, z); };
+  return refined(first, residual_at, normal_density, residual_at, [&](Real z) { return normal_residual_wide(q, z); });
 }
 
 double critical_t(double df, double p, int tails) { return critical_t_upper(df, upper_tail(p, tails)); }
@@ -356,10 +375,13 @@ double critical_r(double df, double p, int tails) {
   if (std::isnan(t)) return kNaN;
   if (std::isinf(t) || std::isinf(df)) return std::isinf(df) ? 0 : 1;
   const Real r = 1 / std::sqrt(1 + df / t / t);
-  return nearest_double(r, [&](Real r_at) {
-    const Real t_at = r_at * std::sqrt(Real(df)) / std::sqrt((1 - r_at) * (1 + r_at));
-    return t_residual(df, q, t_at);
-  });
+  return nearest_double(
+      r,
+      [&](Real r_at) {
+        const Real t_at = r_at * std::sqrt(Real(df)) / std::sqrt((1 - r_at) * (1 + r_at));
+        return t_residual(df, q, t_at);
+      },
+      [&](Real r_at) { return r_residual_wide(df, q, r_at); });
 }
 
 double critical_f(double df1, double df2, double p) {
@@ -367,9 +389,10 @@ double critical_f(double df1, double df2, double p) {
     // chi-squared(df1) / df1, solved for F itself so that the division adds
     // no rounding of its own.
     const Real first = chi_square_first(df1, p) / df1;
+    const auto residual_at = [&](Real f) { return chi_square_residual(df1, p, df1 * f); };
     return refined(
-        first, [&](Real f) { return chi_square_residual(df1, p, df1 * f); },
-        [&](Real f) { return df1 * chi_square_density(df1, df1 * f); });
+        first, residual_at, [&](Real f) { return df1 * chi_square_density(df1, df1 * f); }, residual_at,
+        [&](Real f) { return chi_square_residual_wide(df1, p, f, df1); });
   }
   // F's upper tail at f is the lower tail of Beta(df2 / 2, df1 / 2) at
   // x = df2 / (df2 + df1 f). Solving for that x, small where p is, and taking
@@ -387,20 +410,21 @@ double critical_f(double df1, double df2, double p) {
   const auto density = [&](Real f) { return f_density(df1, df2, f); };
   switch (f_tails(df1, df2)) {
     case FTails::kLong:
-      return refined(first, long_residual, density);
+      return refined(first, long_residual, density, long_residual, wide_residual);
     case FTails::kLongWithWideMidpoint:
-      return refined(first, long_residual, density, kTrustedLargeDf, wide_residual);
+      return refined(first, long_residual, density, wide_residual, wide_residual, kTrustedLargeDf);
     case FTails::kWide:
       break;
   }
-  return refined(first, wide_residual, density);
+  return refined(first, wide_residual, density, wide_residual, wide_residual);
 }
 
 double critical_chi_square(double df, double p) {
   const Real first = chi_square_first(df, p);
+  const auto residual_at = [&](Real x) { return chi_square_residual(df, p, x); };
   return refined(
-      first, [&](Real x) { return chi_square_residual(df, p, x); },
-      [&](Real x) { return chi_square_density(df, x); });
+      first, residual_at, [&](Real x) { return chi_square_density(df, x); }, residual_at,
+      [&](Real x) { return chi_square_residual_wide(df, p, x); });
 }
 
 }  // namespace bonferroni::exact

@@ -1,12 +1,14 @@
 #include "exact/boost_tables.hpp"
 #include "exact/wide_tails.hpp"
 
+#include "exact/large_gamma.hpp"
 #include "exact/residuals.hpp"
 
 #include <cmath>
 #include <cstdint>
 
 #include <boost/math/special_functions/beta.hpp>
+#include <boost/math/special_functions/erf.hpp>
 #include <boost/math/special_functions/gamma.hpp>
 #include <boost/multiprecision/cpp_bin_float.hpp>
 
@@ -64,12 +66,38 @@ long double t_residual_wide(double df, double q, long double t) {
   return static_cast<long double>(t_residual_in<Wide, Policy>(Wide(df), q, Wide(t)));
 }
 
-long double chi_square_residual_wide(double df, double q, long double x) {
+long double r_residual_wide(double df, double q, long double r) {
+  const Wide wide_r(r);
+  const Wide t = wide_r * sqrt(Wide(df)) / sqrt((1 - wide_r) * (1 + wide_r));
+  return static_cast<long double>(t_residual_in<Wide, Policy>(Wide(df), q, t));
+}
+
+long double normal_residual_wide(double q, long double z) {
+  const Wide scaled = Wide(z) / bm::constants::root_two<Wide>();
+  if (q > 0.25) return static_cast<long double>((Wide(0.5) - Wide(q)) - bm::erf(scaled, Policy()) / 2);
+  return static_cast<long double>(bm::erfc(scaled, Policy()) / 2 - Wide(q));
+}
+
+long double chi_square_residual_wide(double df, double q, long double x, double scale) {
   const Wide a = Wide(df) / 2;
-  const auto tail = [&](Side side, const Wide& at) {
-    return side == Side::kUpper ? bm::gamma_q(a, at / 2, Policy()) : bm::gamma_p(a, at / 2, Policy());
+  const Wide half_x = Wide(scale) * Wide(x) / 2;
+  // Temme's expansion where the quantiles take it (large_gamma.hpp), here in
+  // 113 bits: Boost's series there take sqrt(a) terms, a hundred thousand at
+  // 1e10 df. Its coefficients' 21 digits and the sum's truncation move x by
+  // about 1e-21 / a relative, far below a tie's width.
+  if (takes_large_gamma(static_cast<long double>(a), static_cast<long double>(half_x))) {
+    const Wide smaller = bm::detail::igamma_temme_large(a, half_x, Policy(),
+                                                        static_cast<const boost::integral_constant<int, 64>*>(nullptr));
+    const bool smaller_is_upper = half_x >= a;
+    const auto tail = [&](Side side, const Wide&) {
+      return (side == Side::kUpper) == smaller_is_upper ? smaller : 1 - smaller;
+    };
+    return static_cast<long double>(residual(tail, q, half_x));
+  }
+  const auto tail = [&](Side side, const Wide&) {
+    return side == Side::kUpper ? bm::gamma_q(a, half_x, Policy()) : bm::gamma_p(a, half_x, Policy());
   };
-  return static_cast<long double>(residual(tail, q, Wide(x)));
+  return static_cast<long double>(residual(tail, q, half_x));
 }
 
 long double chi_square_tail(double df, Side side, long double x) {

@@ -27,10 +27,18 @@ inline constexpr double kWideChiSquareDf = 1e5;
 
 // The residuals of residuals.hpp for F at f, Student's t at t and chi-squared
 // at x, each with its upper-tail target q, worked out in 113 bits from the
-// exact argument (the beta and gamma variables too), q taken off in 113 bits.
+// exact argument (the beta and gamma variables too), q taken off in 113 bits:
+// for the cells whose tails need it, and for a root so near a midpoint that
+// the long double residual cannot tell its side.
 long double f_residual_wide(double df1, double df2, double q, long double f);
 long double t_residual_wide(double df, double q, long double t);
-long double chi_square_residual_wide(double df, double q, long double x);
+// Chi-squared's at scale x, the product taken in 113 bits too (F with an
+// infinite df2 is chi-squared(df1) / df1).
+long double chi_square_residual_wide(double df, double q, long double x, double scale = 1);
+// r's at r, through t = r sqrt(df) / sqrt((1 - r)(1 + r)); the normal
+// distribution's at z, as quantiles.cpp takes it in long double.
+long double r_residual_wide(double df, double q, long double r);
+long double normal_residual_wide(double q, long double z);
 
 // F(df1, df2)'s upper tail at f, in 113 bits.
 long double f_upper_tail_wide(double df1, double df2, long double f);

@@ -272,6 +272,16 @@ const ExactCase kExactCases[] = {
     // doubles, so the target must come off the tail in 113 bits too; and z near
     // 0, where the tail is near 1/2 and its middle part carries the digits.
     {Stat::kChi, 0.0035312, 0, 0.022333000000000002, 1, "3.12849881406412095185e-06", kMpmath},
+    // Roots within a few thousandths of an ulp of a midpoint, where the long
+    // double residual alone took the wrong side.
+    {Stat::kZ, 0, 0, 0.0003215434083601286, 2, "3.59729526547240818782553", kMpmath},
+    {Stat::kZ, 0, 0, 1.14518e-54, 2, "15.5710465858799063104353", kMpmath},
+    {Stat::kChi, 60, 0, 0.011904761904761904, 1, "87.4473710938484387614737", kMpmath},
+    {Stat::kChi, 66, 0, 0.012, 1, "94.6139175475804492500892", kMpmath},
+    {Stat::kF, 36, 5, 0.5, 1, "1.12760754486866410246409", kMpmath},
+    {Stat::kF, 23, 43, 0.9, 1, "0.606568728329191897440459", kMpmath},
+    {Stat::kT, 57, 0, 0.009000000000000001, 2, "2.70463642885026778199794", kMpmath},
+
     {Stat::kZ, 0, 0, 0.965818, 2, "0.0428538967819756290594", kMpmath},
 };
 
@@ -300,6 +310,20 @@ TEST(ExactClosedFormTest, TAndFAndChiSquaredWithFewDfFollowTheirFormulas) {
     }
     // chi-squared with 2 df: P(X > x) = exp(-x / 2).
     EXPECT_NEAR(exact::critical_chi_square(2, p), -2 * std::log(p), 1e-12 * -2 * std::log(p));
+  }
+}
+
+// r with 2 df is uniform on [-1, 1]: two-tailed, its quantile is 1 - p, which
+// for p from 0.1 to 0.5 is exact in long double and, for every p whose last
+// bit is set, a midpoint between two doubles, so it must round to the even
+// one as a single IEEE rounding of 1 - p does.
+TEST(ExactClosedFormTest, RWithTwoDfRoundsItsTiesToEven) {
+  for (const double alpha : {0.62, 0.66, 0.7, 0.9, 0.999}) {
+    for (int comparisons = 2; comparisons <= 9; ++comparisons) {
+      const double p = alpha / comparisons;
+      if (p < 0.1 || p >= 0.5) continue;
+      EXPECT_EQ(exact::critical_r(2, p, 2), static_cast<double>(1.0L - p)) << p;
+    }
   }
 }
 
