@@ -1,8 +1,8 @@
 // The command line's exact tables, the whole command run in process (parsing,
 // the quantiles, the form): 30 df by 20 comparisons for each of t, F (df2 by
 // comparisons, df1 = 5), r and chi-squared as text, the four together well
-// under 50 ms; and the cost of one cell of each in a 10,000-cell CSV table on
-// one thread and on every core.
+// under 50 ms; the cost of one cell of each in a 10,000-cell CSV table on
+// one thread and on every core; and one cell on one thread by df band.
 #include <benchmark/benchmark.h>
 
 #include <sstream>
@@ -63,6 +63,34 @@ void BM_CellCost(benchmark::State& state) {
       benchmark::Counter(kCellsPerTable, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_CellCost)->ArgsProduct({{0, 1, 2, 3}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One cell on one thread by band, 1,000 cells a table: the common df-100
+// cells, and the large and small df whose tails take another route (Temme's
+// expansion for chi-squared above 1e5 df, F's 113-bit tails, which with a
+// df2 above 2000 and a small df1 settle only a midpoint).
+const std::vector<std::vector<std::string>> kBandTables{
+    {"chi2", "--df", "100", "-m", "1-1000"},
+    {"chi2", "--df", "1e10", "-m", "1-1000"},
+    {"chi2", "--df", "0.5", "-m", "1-1000"},
+    {"f", "--df1", "5", "--df2", "100", "-m", "1-1000"},
+    {"f", "--df1", "5", "--df2", "1e5", "-m", "1-1000"},
+    {"f", "--df1", "0.5", "--df2", "10", "-m", "1-1000"},
+    {"f", "--df1", "1e9", "--df2", "1e9", "-m", "1-1000"},
+    {"t", "--df", "100", "-m", "1-1000"},
+};
+constexpr double kCellsPerBandTable = 1000;
+
+void BM_BandCellCost(benchmark::State& state) {
+  std::vector<std::string> args = kBandTables[static_cast<std::size_t>(state.range(0))];
+  std::string label;
+  for (const auto& arg : args) label += (label.empty() ? "" : " ") + arg;
+  args.insert(args.end(), {"-f", "csv", "--threads", "1"});
+  state.SetLabel(label + ", one thread");
+  for (auto _ : state) run_table(args);
+  state.counters["per_cell"] = benchmark::Counter(
+      kCellsPerBandTable, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BandCellCost)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace bonferroni::bench
