@@ -55,18 +55,30 @@ double upper_tail(double p, int tails) { return tails == 2 ? p / 2 : p; }
 // density's own error (a few digits at most) times the step; a first value
 // further off than 128 ulp takes another step. `density` is minus the
 // residual's slope.
+// Where the steps went, and whether all of them were taken without reaching
+// the root.
+struct Steps {
+  Real x;
+  bool ran_out;
+};
+
 template <typename Residual, typename Density>
-Real newton(Real x, const Residual& residual_at, const Density& density) {
+Steps newton_steps(Real x, const Residual& residual_at, const Density& density) {
   for (int step = 0; step < 8; ++step) {
     const Real slope = density(x);
-    if (!(slope > 0) || !std::isfinite(slope)) break;
+    if (!(slope > 0) || !std::isfinite(slope)) return {x, false};
     const Real change = residual_at(x) / slope;
-    if (!std::isfinite(change)) break;
+    if (!std::isfinite(change)) return {x, false};
     // A step across 0 leaves the side the tails are written for: halve instead.
     x = (x + change) * x > 0 ? x + change : x / 2;
-    if (std::fabs(change) <= std::fabs(x) * 0x1p-45L) break;
+    if (std::fabs(change) <= std::fabs(x) * 0x1p-45L) return {x, false};
   }
-  return x;
+  return {x, true};
+}
+
+template <typename Residual, typename Density>
+Real newton(Real x, const Residual& residual_at, const Density& density) {
+  return newton_steps(x, residual_at, density).x;
 }
 
 // How near a double x is taken as it stands, in parts of the gap to the next
@@ -75,12 +87,21 @@ Real newton(Real x, const Residual& residual_at, const Density& density) {
 constexpr Real kTrusted = 31.0L / 64;
 constexpr Real kTrustedLargeDf = 7.0L / 16;
 // How near a midpoint a root is a tie that long double cannot settle, in
-// parts of the gap: the roundings of a long double residual's own arguments
-// (the z / sqrt(2) inside erfc, the t from r) alone move its root by about
-// 2^-64 relative, 1/2048 to 1/4096 of a double's ulp, so a root that near a
-// midpoint may get the wrong side (z at 5.7e-56 lies 0.0003 ulp from one).
-// Four times that, one cell in 256 takes the 113-bit residual there.
+// parts of the gap. The long double root is off by the roundings of its
+// residual's arguments (the z / sqrt(2) inside erfc, the t from r: about
+// 2^-64 relative, 1/2048 to 1/4096 ulp) and by Boost's long double tails'
+// own few units: against mpmath at 50 digits, over 3,000 random cells each
+// with df from 1 to 200 (rates from 1e-100 to 0.999), t's long double root was
+// at most 0.003 ulp off and beyond 1/512 in two cells in a thousand,
+// chi-squared's at most 0.005 and beyond 1/512 in seven in a thousand, F's at
+// most 0.015 and beyond 1/512 in eight in a hundred. A root that near a
+// midpoint may get the wrong side from the long double residual (z at
+// 5.7e-56 lies 0.0003 ulp from one), so the 113-bit residual decides within
+// 1/512 ulp of one (one cell in 256), and for F within 1/128 (one in 64).
+// A wider band for the others would cost them a fifth of their time for a
+// cell in a hundred thousand.
 constexpr Real kTie = 1.0L / 512;
+constexpr Real kFTie = 1.0L / 128;
 
 // The double nearest the root that `x` approximates. Only where x lies farther
 // than `trusted` of the gap from a double does the residual's sign at the
@@ -89,7 +110,7 @@ constexpr Real kTie = 1.0L / 512;
 // `wide_residual_at`, the same residual in 113 bits.
 template <typename Residual, typename WideResidual>
 double nearest_double(Real x, const Residual& residual_at, const WideResidual& wide_residual_at,
-                      Real trusted = kTrusted) {
+                      Real trusted = kTrusted, Real tie = kTie) {
   const double d = static_cast<double>(x);
   if (!std::isfinite(d) || static_cast<Real>(d) == x) return d;
   const double toward = std::nextafter(d, static_cast<Real>(d) < x ? kInf : -kInf);
@@ -98,7 +119,7 @@ double nearest_double(Real x, const Residual& residual_at, const WideResidual& w
   const Real midpoint = Real(d) + gap / 2;
   // The residual falls: a positive one at the midpoint puts the root above it.
   Real at_midpoint = residual_at(midpoint);
-  if (std::fabs(x - midpoint) < std::fabs(gap) * kTie) {
+  if (std::fabs(x - midpoint) < std::fabs(gap) * tie) {
     const Real wide = wide_residual_at(midpoint);
     // A root on the midpoint itself (r with 2 df is uniform: at a rate of 0.45
     // it is 1 - 0.45, halfway between two doubles) leaves a 113-bit residual
@@ -144,13 +165,39 @@ Real density_at(Real x, const Density& density) {
 // below it rounds to 0. Newton's steps take `residual_at`, the sign at a
 // midpoint `midpoint_residual_at` (which may be the 113-bit one throughout),
 // a tie `wide_residual_at`.
+template <typename MidpointResidual, typename WideResidual>
+double rounded(Real root, const MidpointResidual& midpoint_residual_at, const WideResidual& wide_residual_at,
+               Real trusted = kTrusted, Real tie = kTie) {
+  if (std::isnan(root) || std::isinf(root)) return static_cast<double>(root);
+  if (std::fabs(root) > std::numeric_limits<double>::max() * 2.0L) return std::copysign(kInf, double(root));
+  return nearest_double(root, midpoint_residual_at, wide_residual_at, trusted, tie);
+}
+
 template <typename Residual, typename Density, typename MidpointResidual, typename WideResidual>
 double refined(Real first, const Residual& residual_at, const Density& density,
                const MidpointResidual& midpoint_residual_at, const WideResidual& wide_residual_at,
                Real trusted = kTrusted) {
   if (std::isnan(first) || std::isinf(first)) return static_cast<double>(first);
   if (std::fabs(first) > std::numeric_limits<double>::max() * 2.0L) return std::copysign(kInf, double(first));
-  return nearest_double(newton(first, residual_at, density), midpoint_residual_at, wide_residual_at, trusted);
+  return rounded(newton(first, residual_at, density), midpoint_residual_at, wide_residual_at, trusted);
+}
+
+// Newton's steps from the first value of `quantile` (as first_value takes
+// it). Boost's inverse in plain double can be far off without a word (F(0.0038,
+// 11.8) at 1e-96 gives 4.9e57 for 1.3e19), so far that the steps run out
+// before the root: then they start again from its long double inverse.
+template <typename Quantile, typename Residual, typename Density>
+Real stepped_root(const Quantile& quantile, const Residual& residual_at, const Density& density) {
+  const Real first = first_value(quantile);
+  if (!std::isfinite(first) || std::fabs(first) > std::numeric_limits<double>::max() * 2.0L) return first;
+  const Steps steps = newton_steps(first, residual_at, density);
+  if (!steps.ran_out) return steps.x;
+  try {
+    const Steps again = newton_steps(quantile(Real(0), Precise()), residual_at, density);
+    if (!again.ran_out) return again.x;
+  } catch (const std::exception&) {
+  }
+  return steps.x;
 }
 
 // The normal distribution's residual at z >= 0 for an upper tail q <= 1/2:
@@ -399,24 +446,24 @@ double critical_f(double df1, double df2, double p) {
   // 1 - x from the same inverse keeps every digit far out in the tail, where
   // Boost's own F quantile loses them to 1 - x near 1 (F(2, 2) at 1e-12 is
   // 1e12 - 1; that route gives 1.000022e12).
-  const Real first = first_value([&](auto zero, auto policy) {
+  const auto quantile = [&](auto zero, auto policy) {
     using T = decltype(zero);
     T one_minus_x = 0;
     const T x = bm::ibeta_inv(T(df2) / 2, T(df1) / 2, T(p), &one_minus_x, policy);
     return T(df2) * one_minus_x / (T(df1) * x);
-  });
+  };
   const auto long_residual = [&](Real f) { return f_residual(df1, df2, p, f); };
   const auto wide_residual = [&](Real f) { return f_residual_wide(df1, df2, p, f); };
   const auto density = [&](Real f) { return f_density(df1, df2, f); };
   switch (f_tails(df1, df2)) {
     case FTails::kLong:
-      return refined(first, long_residual, density, long_residual, wide_residual);
+      return rounded(stepped_root(quantile, long_residual, density), long_residual, wide_residual, kTrusted, kFTie);
     case FTails::kLongWithWideMidpoint:
-      return refined(first, long_residual, density, wide_residual, wide_residual, kTrustedLargeDf);
+      return rounded(stepped_root(quantile, long_residual, density), wide_residual, wide_residual, kTrustedLargeDf);
     case FTails::kWide:
       break;
   }
-  return refined(first, wide_residual, density, wide_residual, wide_residual);
+  return rounded(stepped_root(quantile, wide_residual, density), wide_residual, wide_residual);
 }
 
 double critical_chi_square(double df, double p) {

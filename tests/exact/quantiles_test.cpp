@@ -240,6 +240,9 @@ const ExactCase kExactCases[] = {
     {Stat::kF, 0.001407, 66, 0.31960533333333335, 1, "1.52945658051585619841e-235", kMpmath},
     {Stat::kF, 0.001189, 0.90996, 0.160984, 1, "2.31723957596395711167e-125", kMpmath},
     {Stat::kF, 0.005532, kInf, 0.09763166666666667, 1, "1.50745894876687678343e-14", kMpmath},
+    // Where Boost's inverse in plain double is far off (4.9e57) and the steps
+    // from it run out: they start again from the long double inverse.
+    {Stat::kF, 0.0038204, 11.842, 1.00603e-96, 1, "1.3032287552740280021e19", kMpmath},
     // Chi-squared above 1e5 df, whose tails near the middle come from Temme's
     // expansion: from the middle (where Boost itself takes it) out to 1e-100,
     // both tails, and F with an infinite df2 through the same tails.
