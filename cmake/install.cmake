@@ -57,7 +57,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME bonferroni)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT ${BONFERRONI_MAINTAINER})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "adjusted critical values of Z, t, F, r and chi-squared for planned comparisons")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "critical values and adjusted p-values for multiple comparisons")
 set(CPACK_PACKAGE_DESCRIPTION "Given the experimentwise error rate and the number of planned comparisons,
 bonferroni finds the critical value one comparison must reach for Z,
 Student's t, F, Pearson's r or chi-squared. On the command line it prints
