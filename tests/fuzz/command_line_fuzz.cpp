@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/forms.hpp"
-#include "cli/number_list.hpp"
-#include "cli/request.hpp"
-#include "cli/table.hpp"
-#include "cli/usage_error.hpp"
+#include "tables/forms.hpp"
+#include "command/number_list.hpp"
+#include "tables/request.hpp"
+#include "tables/table.hpp"
+#include "command/usage_error.hpp"
 #include "fuzz/one_line.hpp"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/decision_input.hpp"
+#include "decisions/decision_input.hpp"
 #include "fuzz/one_line.hpp"
 
 namespace bonferroni {

@@ -1,0 +1,62 @@
+// JSON: an array with one object per cell naming every input and output.
+// Written here rather than through a JSON library: the keys are fixed, the
+// strings are the program's own texts, and std::to_chars gives the shortest
+// text that reads back to the same double, which general JSON writers do not
+// promise. An infinite df is the string "inf"; a missing value is null.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "tables/forms.hpp"
+#include "command/json_writer.hpp"
+#include "command/number_form.hpp"
+
+namespace bonferroni::cli {
+
+namespace {
+
+void append_field(std::string& out, const Field& field) {
+  switch (field.kind) {
+    case Field::Kind::kNumber:
+      if (std::isfinite(field.number)) {
+        out += shortest_text(field.number);
+      } else {
+        append_json_string(out, shortest_text(field.number));
+      }
+      break;
+    case Field::Kind::kText:
+      append_json_string(out, field.text);
+      break;
+    case Field::Kind::kNone:
+      out += "null";
+      break;
+  }
+}
+
+std::string json_head(const std::vector<Column>&) { return "["; }
+
+void append_json_object(std::string& out, const Request& request, const std::vector<Column>& columns,
+                        const Cell& cell, std::size_t place) {
+  out += place == 0 ? "\n  {" : ",\n  {";
+  for (std::size_t j = 0; j < columns.size(); ++j) {
+    if (j > 0) out += ", ";
+    append_json_string(out, columns[j].key);
+    out += ": ";
+    append_field(out, columns[j].field(request, cell));
+  }
+  out += '}';
+}
+
+}  // namespace
+
+const RowForm kJsonForm{json_head, append_json_object, "\n]\n"};
+
+std::string json_form(const Request& request, const std::vector<Cell>& cells) {
+  const bool any_failed = std::any_of(cells.begin(), cells.end(), [](const Cell& c) { return c.failed(); });
+  const std::vector<Column> columns = columns_of(request, any_failed);
+  std::string out = json_head(columns);
+  for (std::size_t i = 0; i < cells.size(); ++i) append_json_object(out, request, columns, cells[i], i);
+  return out + std::string(kJsonForm.tail);
+}
+
+}  // namespace bonferroni::cli
