@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "adjust/adjust.hpp"
 #include "command/methods.hpp"
+#include "command/option_table.hpp"
 #include "command/answer_form.hpp"
 #include "command/statistics.hpp"
 #include "command/usage_error.hpp"
@@ -110,7 +112,7 @@ Options merged(Options first, const Options& second) {
   return first;
 }
 
-Words words_of(const CommandOptions& commands) {
+Words words_of(const CompletedCommands& commands) {
   Words words{statistic_words(), commands.adjust_name, options_of(commands.tables, method_words()),
               options_of(commands.observed, commands.decision_methods),
               options_of(commands.adjust, commands.decision_methods), {}};
@@ -336,11 +338,21 @@ constexpr Shell kShells[] = {{"bash", bash_script}, {"zsh", zsh_script}, {"fish"
 
 }  // namespace
 
-std::string completion_script(const CommandOptions& commands, std::string_view shell) {
+std::string completion_script(const CompletedCommands& commands, std::string_view shell) {
   for (const Shell& row : kShells) {
     if (row.name == shell) return row.script(words_of(commands));
   }
   throw UsageError("--completion: " + quoted_given(shell) + " is not taken; accepted: bash, zsh, fish");
+}
+
+std::string completion_script(std::string_view shell) {
+  const CommandOptions tables(Command::kTable), observed(Command::kObserved), adjusting(Command::kAdjust);
+  std::vector<std::string> methods;
+  for (const adjust::MethodInfo& info : adjust::methods()) methods.emplace_back(info.name);
+  methods.emplace_back(kFdr);
+  methods.emplace_back(kAll);
+  return completion_script({tables.app, observed.app, adjusting.app, std::string(command_word(Command::kAdjust)), methods},
+                           shell);
 }
 
 }  // namespace bonferroni::cli

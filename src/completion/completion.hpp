@@ -17,7 +17,7 @@ namespace bonferroni::cli {
 // The option tables the parsers read: the tables' (a statistic alone, and
 // everything before the first operand), a statistic's with observations, and
 // adjust's, with the names a decision's --method takes.
-struct CommandOptions {
+struct CompletedCommands {
   const CLI::App& tables;
   const CLI::App& observed;
   const CLI::App& adjust;
@@ -26,6 +26,8 @@ struct CommandOptions {
 };
 
 // The script for `shell` (bash, zsh or fish). Throws UsageError for another.
-std::string completion_script(const CommandOptions& commands, std::string_view shell);
+std::string completion_script(const CompletedCommands& commands, std::string_view shell);
+// The same, for every command of the option table (command/option_table.cpp).
+std::string completion_script(std::string_view shell);
 
 }  // namespace bonferroni::cli

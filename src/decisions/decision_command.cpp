@@ -1,18 +1,18 @@
 #include "decisions/decision_command.hpp"
 
 #include "command/answer_output.hpp"
-#include "command/names.hpp"
+#include "decisions/decision_options.hpp"
 #include "command/usage_error.hpp"
 
 namespace bonferroni::cli {
 
-int run_decision_command(const std::vector<std::string>& args, const Streams& streams) {
+int run_decision_command(Command command, const std::vector<std::string>& args, const Streams& streams) {
   ParsedDecision parsed;
   try {
-    parsed = parse_decision_command_line(args);
+    parsed = parse_decision_command_line(command, args);
   } catch (const UsageError& error) {
-    const bool adjusting = !args.empty() && same_name(args.front(), "adjust");
-    streams.err << "bonferroni: " << error.what() << " (see bonferroni " << (adjusting ? "adjust " : "")
+    const std::string_view word = command_word(command);
+    streams.err << "bonferroni: " << error.what() << " (see bonferroni " << word << (word.empty() ? "" : " ")
                 << "--help)\n";
     return kUsageStatus;
   }

@@ -1,66 +1,22 @@
 // The options of the decision commands through CLI11, as the tables' options
 // are read: every value arrives as text and is checked here, so each refusal
 // says what was given and what is accepted.
+#include "decisions/decision_options.hpp"
+
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <array>
 #include <string>
 
-#include "completion/completion.hpp"
-#include "decisions/decision_request.hpp"
 #include "command/names.hpp"
 #include "command/number_list.hpp"
 #include "command/option_checks.hpp"
+#include "command/option_table.hpp"
 #include "command/usage_error.hpp"
-
-#ifndef BONFERRONI_VERSION
-#error "BONFERRONI_VERSION names the program's version"
-#endif
 
 namespace bonferroni::cli {
 namespace {
-
-constexpr std::string_view kCommand = "adjust";
-
-// The options only decisions have: any of them makes a statistic's command
-// line a decision.
-constexpr std::array<std::string_view, 9> kDecisionOptions{
-    "--observed", "--column", "--input", "--label", "--df-column", "--df1-column", "--df2-column", "--sort", "--n"};
-
-constexpr std::string_view kAdjustExamples = R"(Examples:
-  bonferroni adjust 0.01 0.04 0.03 0.005
-  bonferroni adjust --method holm,bh 0.01,0.04,0.03,0.005
-  bonferroni adjust --method all --format csv < p-values.txt
-  bonferroni adjust --input results.csv --column p --label gene --method bh --sort
-
-Missing values (an empty field, NA, NaN) stay in place and are not counted.
-Exit status: 0 answered; 1 the answer could not be written;
-2 the command line or the input was not taken.)";
-
-constexpr std::string_view kObservedExamples = R"(Examples:
-  bonferroni t --df 20 --observed 2.1,3.5,-1.2
-  bonferroni z --observed 1.5,2.8,3.1 --method holm
-  bonferroni r --df 28 --observed 0.45,0.61 --tails 1
-  bonferroni f --df1 3 --df2 40 --observed 4.2,2.1 --method all
-  bonferroni t --input tests.csv --column t --df-column df --label test --method holm
-
-r's df is n - 2 for n pairs. The p-value of an observation is two-tailed for
-z, t and r (at its size), the upper tail with --tails 1 and for F and chi2.
-Critical values: the one value of Bonferroni and Sidak, the value at the
-observation's rank for the stepwise methods; Hommel has none.
-Exit status: 0 answered; 1 the answer could not be written;
-2 the command line or the input was not taken.)";
-
-struct OptionTexts {
-  std::string statistic, method, alpha, n, format, digits, input, column, label, observed, df, df1, df2, df_column,
-      df1_column, df2_column, tails;
-  bool sort = false;
-};
-
-// The names --method takes beside the methods' own.
-constexpr std::string_view kFdr = "fdr";  // bh
-constexpr std::string_view kAll = "all";  // every method
 
 std::string method_names() {
   std::string names;
@@ -234,75 +190,27 @@ void read_observed(DecisionRequest& request, const OptionTexts& texts) {
   }
 }
 
-// A decision command's options: the parser reads them into `texts`, and the
-// shells' completion scripts are made from the same table.
-struct DecisionOptions {
-  explicit DecisionOptions(bool adjusting);
-  OptionTexts texts;
-  GivenOptions given;  // each option and its text
-  CLI::App app;
-};
-
-DecisionOptions::DecisionOptions(bool adjusting)
-    : app{adjusting ? "Adjusted p-values and verdicts for many tests at once: bonferroni adjust [OPTIONS] "
-                      "[P ...], the p-values P as operands (blanks or commas between them), on standard input "
-                      "(no operand, or -), or in --input FILE."
-                    : "The p-values of observed statistics, adjusted, with critical values and verdicts.",
-          adjusting ? "bonferroni adjust" : "bonferroni"} {
-  app.footer(std::string(adjusting ? kAdjustExamples : kObservedExamples));
-  app.set_version_flag("-V,--version", std::string("bonferroni ") + BONFERRONI_VERSION);
-  app.allow_extras();
-  auto option = [this](const char* names, std::string& text, const char* type, const char* help) {
-    add_given_option(app, given, names, text, type, help);
-  };
-  if (!adjusting) {
-    option("statistic", texts.statistic, "STATISTIC", "z, t, f, r or chi2 (chisq); letters in any case");
-    option("--observed", texts.observed, "LIST",
-           "the observed values, blanks or commas between them, or - for standard input");
-    option("-d,--df", texts.df, "N", "df of t (inf taken), r (n - 2 for n pairs) and chi2");
-    option("--df1", texts.df1, "N", "numerator degrees of freedom of F");
-    option("--df2", texts.df2, "N", "denominator degrees of freedom of F (inf taken)");
-    option("--df-column", texts.df_column, "NAME", "each row's df from this column of the table");
-    option("--df1-column", texts.df1_column, "NAME", "each row's numerator df of F from this column");
-    option("--df2-column", texts.df2_column, "NAME", "each row's denominator df of F from this column");
-    option("--tails", texts.tails, "N", "1 (upper tail) or 2 for z, t and r (default 2); F and chi2: the upper tail");
+// An option of another command: which command takes it.
+[[noreturn]] void refuse_other_commands(const std::string& given, unsigned takers, Command command,
+                                        const CommandOptions& options) {
+  const Statistic* statistic = find_statistic(options.texts.statistic);
+  const std::string_view name = statistic != nullptr ? statistic->name : std::string_view();
+  if (command == Command::kAdjust) {
+    throw UsageError(quoted_given(given) + " belongs to " + commands_text(takers, name) +
+                     ", not to bonferroni adjust; accepted: the options bonferroni adjust --help lists");
   }
-  option("--method", texts.method, "LIST",
-         "bonferroni (default), sidak, holm, holm-sidak, hochberg, hommel, bh (fdr), by, or all; e.g. holm,bh");
-  option("-a,--alpha", texts.alpha, "A", "the rate each method controls, from 1e-100, below 1 (default 0.05)");
-  option("--n", texts.n, "N", "the number of tests, when only some of their p-values are given (at least their count)");
-  app.add_flag("--sort", texts.sort, "rows by p-value, smallest first (default: the input's order)");
-  option("--input", texts.input, "FILE", "read the values from FILE (- for standard input)");
-  option("--column", texts.column, "NAME",
-         "the input is a CSV table (TSV when its header has tabs) with a header row: the values' column, by name or "
-         "1-based number");
-  option("--label", texts.label, "NAME", "the table's column that names each row in text, Markdown and JSON");
-  option("-f,--format", texts.format, "FORM",
-         "text (default), csv (a table's columns unchanged, the new ones after), json or markdown");
-  if (!adjusting) option("--digits", texts.digits, "N", "decimals of the critical values in text and markdown (default 4)");
-}
-
-bool is_option_name(std::string_view arg, std::string_view name) {
-  return arg == name || (arg.starts_with(name) && arg.size() > name.size() && arg[name.size()] == '=');
+  // A statistic's line is read as observations because of an option only they take.
+  const std::string observed_by = first_given_only_of(options, Command::kObserved);
+  throw UsageError(quoted_given(given) + " belongs to " + commands_text(takers, name) + ", and " + observed_by +
+                   " to " + commands_text(commands_taking(observed_by), name) +
+                   ": not taken together; accepted: the options of one of them");
 }
 
 }  // namespace
 
-bool is_decision_command(const std::vector<std::string>& args) {
-  if (!args.empty() && same_name(args.front(), kCommand)) return true;
-  for (const std::string& arg : args) {
-    if (arg == "--") break;
-    for (const std::string_view name : kDecisionOptions) {
-      if (is_option_name(arg, name)) return true;
-    }
-  }
-  return false;
-}
-
-ParsedDecision parse_decision_command_line(const std::vector<std::string>& all_args) {
-  const bool adjusting = !all_args.empty() && same_name(all_args.front(), kCommand);
-  const std::vector<std::string> args(all_args.begin() + (adjusting ? 1 : 0), all_args.end());
-  DecisionOptions options(adjusting);
+ParsedDecision parse_decision_command_line(Command command, const std::vector<std::string>& args) {
+  const bool adjusting = command == Command::kAdjust;
+  CommandOptions options(command);
   CLI::App& app = options.app;
   const OptionTexts& texts = options.texts;
   if (auto shown = parse_checked(app, args, options.given)) return {std::nullopt, std::move(*shown)};
@@ -318,6 +226,7 @@ ParsedDecision parse_decision_command_line(const std::vector<std::string>& all_a
     const bool number_like = extra == "-" || (extra.size() > 1 && (std::isdigit(static_cast<unsigned char>(extra[1])) ||
                                                                    extra[1] == '.'));
     if (extra.starts_with("-") && !operand && !number_like) {
+      if (const unsigned takers = commands_taking(extra); takers != 0) refuse_other_commands(extra, takers, command, options);
       throw UsageError(quoted_given(extra) + " is not an option" + nearest_options(app, extra) +
                        "; accepted: the options bonferroni " + (adjusting ? "adjust " : "t --observed - ") +
                        "--help lists");
@@ -346,19 +255,6 @@ ParsedDecision parse_decision_command_line(const std::vector<std::string>& all_a
   if (request.statistic == nullptr) refuse_option_value("statistic", texts.statistic, "z, t, f, r, chi2 (or chisq)");
   read_observed(request, texts);
   return {request, ""};
-}
-
-std::string nearest_observed_options(std::string_view given) {
-  return nearest_options(DecisionOptions(false).app, given);
-}
-
-std::string completion_script_with_decisions(const CLI::App& tables, std::string_view shell) {
-  const DecisionOptions observed(false), adjusting(true);
-  std::vector<std::string> methods;
-  for (const adjust::MethodInfo& info : adjust::methods()) methods.emplace_back(info.name);
-  methods.emplace_back(kFdr);
-  methods.emplace_back(kAll);
-  return completion_script({tables, observed.app, adjusting.app, std::string(kCommand), methods}, shell);
 }
 
 }  // namespace bonferroni::cli

@@ -14,10 +14,6 @@
 #include "command/limits.hpp"
 #include "command/statistics.hpp"
 
-namespace CLI {
-class App;
-}
-
 namespace bonferroni::cli {
 
 struct DecisionRequest {
@@ -42,26 +38,5 @@ struct DecisionRequest {
     return input == "-" || (input.empty() && (items.empty() || (items.size() == 1 && items[0] == "-")));
   }
 };
-
-// A request, or the text that answers --help or --version.
-struct ParsedDecision {
-  std::optional<DecisionRequest> request;
-  std::string answer;
-};
-
-// Whether the arguments ask for a decision: "adjust" first, or an option only
-// decisions have (--observed, --column, --input, ...).
-bool is_decision_command(const std::vector<std::string>& args);
-
-// The arguments without the program's name. Throws UsageError.
-ParsedDecision parse_decision_command_line(const std::vector<std::string>& args);
-
-// " (did you mean --observed?)" for a word a letter or two from an option of
-// the observed statistics' own; empty when none is near.
-std::string nearest_observed_options(std::string_view given);
-
-// The completion script for `shell` over the tables' options `tables` and the
-// decision commands' own. Throws UsageError for a shell without one.
-std::string completion_script_with_decisions(const CLI::App& tables, std::string_view shell);
 
 }  // namespace bonferroni::cli

@@ -38,13 +38,4 @@ struct Request {
   bool writes_rows() const { return form == Form::kCsv || form == Form::kJson; }
 };
 
-// A request, or the text that answers --help or --version.
-struct Parsed {
-  std::optional<Request> request;
-  std::string answer;
-};
-
-// The arguments after the program's name. Throws UsageError.
-Parsed parse_command_line(const std::vector<std::string>& args);
-
 }  // namespace bonferroni::cli

@@ -1,6 +1,8 @@
 // The options through CLI11, which takes care of the GNU forms (--opt=value,
 // --opt value, short options, "--" before operands); every value arrives as text and is checked
 // here, so each refusal can say what was given and what is accepted.
+#include "tables/table_options.hpp"
+
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -8,44 +10,14 @@
 #include <cmath>
 #include <string>
 
-#include "decisions/decision_request.hpp"
 #include "command/names.hpp"
 #include "command/number_list.hpp"
 #include "command/option_checks.hpp"
-#include "tables/request.hpp"
+#include "command/option_table.hpp"
 #include "command/usage_error.hpp"
-
-#ifndef BONFERRONI_VERSION
-#error "BONFERRONI_VERSION names the program's version"
-#endif
 
 namespace bonferroni::cli {
 namespace {
-
-constexpr std::string_view kExamples = R"(Examples:
-  bonferroni t --df 10 --comparisons 5
-  bonferroni z --comparisons 1-10
-  bonferroni t --df 1-30,40,60,120,inf --comparisons 2-10 --format markdown
-  bonferroni f --df1 3 --df2 12 --alpha 0.05,0.01 --format csv
-  bonferroni chi2 --df 1-5 --comparisons 10 --compare
-  bonferroni z --comparisons 5 --method holm --format json
-
-Decisions: adjusted p-values and verdicts (bonferroni adjust --help), and the
-p-values of observed statistics (bonferroni t --observed - --help):
-  bonferroni adjust 0.01 0.04 0.03 0.005 --method holm,bh
-  bonferroni t --df 20 --observed 2.1,3.5,-1.2 --method holm
-
-Each option is given at most once: several values go in one list (--df 10,20).
-With no arguments, or with only --printer DEST, bonferroni starts its page.
-Exit status: 0 answered; 1 a value failed (its cell shows the error)
-or the answer could not be written; 2 the command line was not understood.)";
-
-// The texts as the options took them; empty when not given.
-struct OptionTexts {
-  std::string statistic, alpha, comparisons, df, df1, df2, tails, method, format, digits, threads, printer;
-  bool classic = false;
-  bool compare = false;
-};
 
 std::string statistic_names() {
   std::string names;
@@ -211,43 +183,13 @@ Request request_of(const OptionTexts& texts) {
 
 }  // namespace
 
-Parsed parse_command_line(const std::vector<std::string>& args) {
-  CLI::App app{"Bonferroni-adjusted critical values of z, t, F, r and chi-squared.", "bonferroni"};
-  app.footer(std::string(kExamples));
-  app.set_version_flag("-V,--version", std::string("bonferroni ") + BONFERRONI_VERSION);
-  app.allow_extras();
-  OptionTexts texts;
-  // Each option is taken once (given twice, it is refused below), so "last"
-  // only picks the one value there is.
-  GivenOptions given;
-  auto option = [&app, &given](const char* names, std::string& text, const char* type, const char* help) {
-    add_given_option(app, given, names, text, type, help);
-  };
-  option("statistic", texts.statistic, "STATISTIC", "z, t, f, r or chi2 (chisq); letters in any case");
-  option("-a,--alpha", texts.alpha, "LIST", "experimentwise error rates, from 1e-100, below 1 (default 0.05)");
-  option("-m,--comparisons", texts.comparisons, "LIST", "numbers of comparisons, e.g. 2-10,15,20 (default 1)");
-  option("-d,--df", texts.df, "LIST", "df of t, r and chi2, 0.001 to 1e10, e.g. 1-30,40,60,120,inf (inf: t only)");
-  option("--df1", texts.df1, "LIST", "numerator degrees of freedom of F");
-  option("--df2", texts.df2, "LIST", "denominator degrees of freedom of F (inf taken)");
-  option("--tails", texts.tails, "N", "1 or 2 for z, t and r (default 2); F and chi2: 1, the upper tail");
-  option("--method", texts.method, "NAME", "bonferroni (alpha/m, the default), sidak or šidák, or holm (the ladder)");
-  app.add_flag("--classic", texts.classic, "the classic program's values, from the page's own searches");
-  app.add_flag("--compare", texts.compare, "exact and classic values, their relative difference (not with --classic)");
-  option("-f,--format", texts.format, "FORM", "text (default), csv, json or markdown (md)");
-  option("--digits", texts.digits, "N", "decimals of text and markdown (default 4, as the page)");
-  option("--threads", texts.threads, "N",
-         "threads for the cells, 1 to 256 (default one per core); the same answer for any N");
-  option("--printer", texts.printer, "DEST", "the page's option, taken alone: bonferroni --printer DEST");
-  // The build asks for the shells' completion scripts, made from the options
-  // above and the decision commands': taken only alone, and no option of the table, so --help, the
-  // nearest-option hint and the checks of the options never see it.
-  if (args.size() == 2 && args[0] == "--completion") {
-    return {std::nullopt, completion_script_with_decisions(app, args[1])};
-  }
-
-  if (auto shown = parse_checked(app, args, given)) return {std::nullopt, std::move(*shown)};
+Parsed parse_table_command_line(const std::vector<std::string>& args) {
+  CommandOptions options(Command::kTable);
+  CLI::App& app = options.app;
+  const OptionTexts& texts = options.texts;
+  if (auto shown = parse_checked(app, args, options.given)) return {std::nullopt, std::move(*shown)};
   // "adjust" after an option: the command of its own, which comes first.
-  if (same_name(texts.statistic, "adjust")) {
+  if (same_name(texts.statistic, command_word(Command::kAdjust))) {
     throw UsageError("\"adjust\" is a command of its own and comes first; accepted: bonferroni adjust [OPTIONS] "
                      "[P ...]");
   }
@@ -262,10 +204,9 @@ Parsed parse_command_line(const std::vector<std::string>& args) {
     if (first.starts_with("-") && !first_is_operand) {
       // A typo of an observed statistic's option (--observd) lands here.
       std::string nearest = nearest_options(app, first);
-      if (nearest.empty()) nearest = nearest_observed_options(first);
-      throw UsageError(quoted_given(first) + " is not an option" + nearest +
-                       "; accepted: --alpha, --comparisons, --df, --df1, --df2, --tails, --method, --classic, "
-                       "--compare, --format, --digits, --help, --version");
+      if (nearest.empty()) nearest = nearest_options(CommandOptions(Command::kObserved).app, first);
+      throw UsageError(quoted_given(first) + " is not an option" + nearest + "; accepted: " +
+                       accepted_options(Command::kTable));
     }
     throw UsageError(quoted_given(first) + " is one argument too many; accepted: one statistic and options");
   }

@@ -12,6 +12,7 @@
 #include "tables/forms.hpp"
 #include "command/number_list.hpp"
 #include "tables/request.hpp"
+#include "tables/table_options.hpp"
 #include "tables/table.hpp"
 #include "command/usage_error.hpp"
 #include "fuzz/one_line.hpp"
@@ -39,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::string> args = arguments_of({reinterpret_cast<const char*>(data), size});
   Parsed parsed;
   try {
-    parsed = parse_command_line(args);
+    parsed = parse_table_command_line(args);
   } catch (const UsageError& refusal) {
     if (!bonferroni::fuzz::one_line(refusal.what())) std::abort();
     return 0;

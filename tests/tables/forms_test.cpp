@@ -13,6 +13,7 @@
 
 #include "tables/forms.hpp"
 #include "tables/request.hpp"
+#include "tables/table_options.hpp"
 #include "tables/table.hpp"
 #include "exact/quantiles.hpp"
 #include "support/answer_readers.hpp"
@@ -97,7 +98,7 @@ TEST(JsonFormTest, AnArrayOfObjectsNamingEveryInputAndOutput) {
 // The program's own texts hold no quote, backslash or control byte, so the
 // writer's escaping is seen on a cell given such an error text.
 TEST(JsonFormTest, QuotesBackslashesAndControlBytesInATextAreEscaped) {
-  const cli::Parsed parsed = cli::parse_command_line({"z", "-f", "json"});
+  const cli::Parsed parsed = cli::parse_table_command_line({"z", "-f", "json"});
   ASSERT_TRUE(parsed.request);
   std::vector<cli::Cell> cells = cli::table_cells(*parsed.request);
   ASSERT_EQ(cells.size(), 1u);
