@@ -1,7 +1,9 @@
 #include "decisions/decision_command.hpp"
 
 #include "command/answer_output.hpp"
+#include "decisions/decision_forms.hpp"
 #include "decisions/decision_options.hpp"
+#include "decisions/decisions.hpp"
 #include "command/usage_error.hpp"
 
 namespace bonferroni::cli {

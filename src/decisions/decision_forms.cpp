@@ -5,18 +5,19 @@
 // columns after them (tab-separated when it was). Rows are written as they
 // are made, a few blocks at a time formatted side by side in threads, so ten
 // million of them are never held as text.
+#include "decisions/decision_forms.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <thread>
 #include <string>
 #include <vector>
 
 #include "command/answer_output.hpp"
-#include "decisions/decision_command.hpp"
 #include "command/csv_writer.hpp"
 #include "command/json_writer.hpp"
 #include "command/markdown_writer.hpp"
+#include "command/ordered_work.hpp"
 #include "command/number_form.hpp"
 #include "text/message_text.hpp"
 
@@ -134,62 +135,49 @@ std::string shown_text(const DecisionRequest& request, const OutColumn& column, 
 }
 
 constexpr std::size_t kBlockRows = 8192;
-constexpr std::size_t kMostWorkers = 8;
+constexpr unsigned kMostWorkers = 8;
 
-// Threads for the rows: one for a short answer, up to eight for a long one.
-std::size_t workers_for(const Decisions& decisions) {
-  if (decisions.p.size() < 4 * kBlockRows) return 1;
-  return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostWorkers);
+// The rows in blocks, worked on threads in order (command/ordered_work.hpp):
+// one thread for a short answer, up to eight for a long one.
+struct RowBlocks {
+  std::size_t rows;
+  unsigned threads;
+  std::size_t count() const { return (rows + kBlockRows - 1) / kBlockRows; }
+  std::size_t window() const { return 2 * std::size_t{threads}; }
+};
+
+RowBlocks blocks_of(const Decisions& decisions) {
+  const std::size_t rows = decisions.p.size();
+  return {rows, rows < 4 * kBlockRows ? 1u : std::clamp(machine_threads(), 1u, kMostWorkers)};
 }
 
-// Runs body(worker, position, row) over the rows in the order the answer
-// shows them, in rounds of one block of rows per worker, each worker in a
-// thread of its own; round_done() runs after each round, in this thread.
-template <typename Body, typename RoundDone>
-void in_rounds(const Decisions& decisions, std::size_t workers, const Body& body, const RoundDone& round_done) {
-  const std::size_t rows = decisions.p.size();
-  std::vector<std::exception_ptr> failures(workers);
-  for (std::size_t first = 0; first < rows; first += kBlockRows * workers) {
-    auto block = [&](std::size_t worker) {
-      try {
-        const std::size_t begin = std::min(rows, first + worker * kBlockRows);
-        const std::size_t end = std::min(rows, begin + kBlockRows);
-        for (std::size_t position = begin; position < end; ++position) {
-          body(worker, position, decisions.order.empty() ? position : decisions.order[position]);
-        }
-      } catch (...) {
-        failures[worker] = std::current_exception();
-      }
-    };
-    if (workers == 1) {
-      block(0);
-    } else {
-      std::vector<std::thread> threads;
-      for (std::size_t worker = 0; worker < workers; ++worker) threads.emplace_back(block, worker);
-      for (std::thread& thread : threads) thread.join();
-    }
-    for (const std::exception_ptr& failure : failures) {
-      if (failure) std::rethrow_exception(failure);
-    }
-    round_done();
+// Runs body(slot, position, row) over the rows of `block` in the order the answer shows them.
+template <typename Body>
+void over_block(const Decisions& decisions, std::size_t block, std::size_t slot, const Body& body) {
+  const std::size_t begin = block * kBlockRows;
+  const std::size_t end = std::min(decisions.p.size(), begin + kBlockRows);
+  for (std::size_t position = begin; position < end; ++position) {
+    body(slot, position, decisions.order.empty() ? position : decisions.order[position]);
   }
 }
 
 // Each row's text from format_row(out, position, row), written in order.
 template <typename FormatRow>
 void write_rows(const Decisions& decisions, AnswerWriter& writer, const FormatRow& format_row) {
-  const std::size_t workers = workers_for(decisions);
-  std::vector<std::string> texts(workers);
-  in_rounds(
-      decisions, workers,
-      [&](std::size_t worker, std::size_t position, std::size_t row) { format_row(texts[worker], position, row); },
-      [&] {
-        for (std::string& text : texts) {
-          writer.text() += text;
-          text.clear();
-          writer.piece_done();
-        }
-      });
+  const RowBlocks blocks = blocks_of(decisions);
+  std::vector<std::string> texts(blocks.window());
+  run_in_order({blocks.count(), blocks.threads, blocks.window(),
+                [&](std::size_t block, std::size_t slot) {
+                  texts[slot].clear();
+                  over_block(decisions, block, slot, [&](std::size_t, std::size_t position, std::size_t row) {
+                    format_row(texts[slot], position, row);
+                  });
+                },
+                [&](std::size_t, std::size_t slot) {
+                  writer.text() += texts[slot];
+                  writer.piece_done();
+                  return true;
+                }});
 }
 
 std::string tails_text(const DecisionRequest& request) {
@@ -240,20 +228,23 @@ void write_text(const DecisionRequest& request, const Decisions& decisions, Answ
   std::vector<std::size_t> widths;
   for (const OutColumn& column : columns) widths.push_back(column.key.size());
   // The widths first, so that no row's texts are kept.
-  const std::size_t workers = workers_for(decisions);
-  std::vector<std::vector<std::size_t>> worker_widths(workers, widths);
-  in_rounds(
-      decisions, workers,
-      [&](std::size_t worker, std::size_t, std::size_t row) {
-        std::vector<std::size_t>& mine = worker_widths[worker];
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-          mine[i] = std::max(mine[i], shown_text(request, columns[i], value_of(request, decisions, columns[i], row)).size());
-        }
-      },
-      [] {});
-  for (const std::vector<std::size_t>& mine : worker_widths) {
-    for (std::size_t i = 0; i < columns.size(); ++i) widths[i] = std::max(widths[i], mine[i]);
-  }
+  const RowBlocks blocks = blocks_of(decisions);
+  std::vector<std::vector<std::size_t>> slot_widths(blocks.window());
+  run_in_order({blocks.count(), blocks.threads, blocks.window(),
+                [&](std::size_t block, std::size_t slot) {
+                  std::vector<std::size_t>& mine = slot_widths[slot];
+                  mine.assign(columns.size(), 0);
+                  over_block(decisions, block, slot, [&](std::size_t, std::size_t, std::size_t row) {
+                    for (std::size_t i = 0; i < columns.size(); ++i) {
+                      mine[i] = std::max(
+                          mine[i], shown_text(request, columns[i], value_of(request, decisions, columns[i], row)).size());
+                    }
+                  });
+                },
+                [&](std::size_t, std::size_t slot) {
+                  for (std::size_t i = 0; i < columns.size(); ++i) widths[i] = std::max(widths[i], slot_widths[slot][i]);
+                  return true;
+                }});
   for (const std::string& line : caption_of(request, decisions)) writer.text() += line + "\n";
   auto append_line = [&](std::string& out, const auto& text_at) {
     const std::size_t start = out.size();

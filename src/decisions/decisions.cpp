@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <thread>
 
 #include "adjust/harmonic.hpp"
 #include "command/methods.hpp"
+#include "command/ordered_work.hpp"
 #include "command/usage_error.hpp"
 
 namespace bonferroni::cli {
@@ -209,27 +209,17 @@ Decisions decide(const DecisionRequest& request, std::string text) {
     made.info = &adjust::info(method);
     made.adjusted.resize(decisions.p.size());
   }
-  // Each method in a thread of its own: they share the one ranking.
-  std::vector<std::exception_ptr> failures(decisions.methods.size());
-  auto adjust_one = [&](std::size_t i) {
-    try {
-      MethodDecisions& made = decisions.methods[i];
-      ranked.adjust(made.info->method, made.adjusted);
-      for (const double adjusted : made.adjusted) made.rejected += adjust::rejected(adjusted, request.alpha) ? 1 : 0;
-    } catch (...) {
-      failures[i] = std::current_exception();
-    }
-  };
-  if (decisions.methods.size() == 1) {
-    adjust_one(0);
-  } else {
-    std::vector<std::thread> threads;
-    for (std::size_t i = 0; i < decisions.methods.size(); ++i) threads.emplace_back(adjust_one, i);
-    for (std::thread& thread : threads) thread.join();
-  }
-  for (const std::exception_ptr& failure : failures) {
-    if (failure) std::rethrow_exception(failure);
-  }
+  // Each method on a thread of its own (command/ordered_work.hpp): they share the one ranking.
+  const std::size_t count = decisions.methods.size();
+  run_in_order({count, static_cast<unsigned>(count), count,
+                [&](std::size_t i, std::size_t) {
+                  MethodDecisions& made = decisions.methods[i];
+                  ranked.adjust(made.info->method, made.adjusted);
+                  for (const double adjusted : made.adjusted) {
+                    made.rejected += adjust::rejected(adjusted, request.alpha) ? 1 : 0;
+                  }
+                },
+                [](std::size_t, std::size_t) { return true; }});
   if (request.statistic != nullptr) critical_values(request, ranked, decisions);
   if (request.sort) {
     decisions.order.reserve(decisions.p.size());
