@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "adjust/adjust.hpp"
-#include "command/methods.hpp"
+#include "command/rate_methods.hpp"
 #include "command/option_table.hpp"
 #include "command/answer_form.hpp"
 #include "command/statistics.hpp"
@@ -51,7 +51,7 @@ std::vector<std::string> statistic_words() {
 
 std::vector<std::string> method_words() {
   std::vector<std::string> words;
-  for (const Method& method : methods()) words.emplace_back(method.name);
+  for (const RateMethod& method : rate_methods()) words.emplace_back(method.name);
   return words;
 }
 

@@ -35,18 +35,18 @@ struct OutColumn {
 constexpr std::size_t kLabelLimit = 100;
 
 // What one row holds in one column.
-struct Value {
+struct RowField {
   enum class Kind : unsigned char { kNumber, kFlag, kText, kMissing } kind = Kind::kMissing;
   double number = 0;
   std::string text;
 };
 
-Value number_or_missing(double value) {
+RowField number_or_missing(double value) {
   if (std::isnan(value)) return {};
-  return {Value::Kind::kNumber, value, {}};
+  return {RowField::Kind::kNumber, value, {}};
 }
 
-std::vector<OutColumn> columns_of(const DecisionRequest& request, const Decisions& decisions, bool passthrough) {
+std::vector<OutColumn> row_columns(const DecisionRequest& request, const Decisions& decisions, bool passthrough) {
   std::vector<OutColumn> columns;
   if (!passthrough) {
     columns.push_back({"row", Content::kRow});
@@ -80,13 +80,13 @@ std::vector<OutColumn> columns_of(const DecisionRequest& request, const Decision
   return columns;
 }
 
-Value value_of(const DecisionRequest& request, const Decisions& decisions, const OutColumn& column,
+RowField value_of(const DecisionRequest& request, const Decisions& decisions, const OutColumn& column,
                std::size_t row) {
   switch (column.content) {
     case Content::kRow:
-      return {Value::Kind::kNumber, static_cast<double>(row + 1), {}};
+      return {RowField::Kind::kNumber, static_cast<double>(row + 1), {}};
     case Content::kLabel:
-      return {Value::Kind::kText, 0, one_line_text(decisions.table->field(row, decisions.label_column), kLabelLimit)};
+      return {RowField::Kind::kText, 0, one_line_text(decisions.table->field(row, decisions.label_column), kLabelLimit)};
     case Content::kObserved:
       return number_or_missing(decisions.observed[row]);
     case Content::kDf:
@@ -104,7 +104,7 @@ Value value_of(const DecisionRequest& request, const Decisions& decisions, const
     case Content::kRejected: {
       const double adjusted = decisions.methods[column.method].adjusted[row];
       if (std::isnan(adjusted)) return {};
-      return {Value::Kind::kFlag, adjust::rejected(adjusted, request.alpha) ? 1.0 : 0.0, {}};
+      return {RowField::Kind::kFlag, adjust::rejected(adjusted, request.alpha) ? 1.0 : 0.0, {}};
     }
   }
   return {};
@@ -112,15 +112,15 @@ Value value_of(const DecisionRequest& request, const Decisions& decisions, const
 
 // Text and Markdown: p-values in six significant digits, critical values
 // in the request's decimals, the rest in full.
-std::string shown_text(const DecisionRequest& request, const OutColumn& column, const Value& value) {
+std::string shown_text(const DecisionRequest& request, const OutColumn& column, const RowField& value) {
   switch (value.kind) {
-    case Value::Kind::kMissing:
+    case RowField::Kind::kMissing:
       return "NA";
-    case Value::Kind::kFlag:
+    case RowField::Kind::kFlag:
       return value.number != 0 ? "yes" : "no";
-    case Value::Kind::kText:
+    case RowField::Kind::kText:
       return value.text;
-    case Value::Kind::kNumber:
+    case RowField::Kind::kNumber:
       break;
   }
   switch (column.content) {
@@ -163,7 +163,7 @@ void over_block(const Decisions& decisions, std::size_t block, std::size_t slot,
 
 // Each row's text from format_row(out, position, row), written in order.
 template <typename FormatRow>
-void write_rows(const Decisions& decisions, AnswerWriter& writer, const FormatRow& format_row) {
+void write_decision_rows(const Decisions& decisions, AnswerWriter& writer, const FormatRow& format_row) {
   const RowBlocks blocks = blocks_of(decisions);
   std::vector<std::string> texts(blocks.window());
   run_in_order({blocks.count(), blocks.threads, blocks.window(),
@@ -217,14 +217,14 @@ std::vector<std::string> caption_of(const DecisionRequest& request, const Decisi
   std::vector<std::string> lines{first};
   for (const MethodDecisions& method : decisions.methods) {
     lines.push_back(std::string(method.info->title) + " (" + std::string(method.info->name) + ") controls " +
-                    controls_text(*method.info) + ": " + std::to_string(method.rejected) + " of " +
+                    controls_text(*method.info) + ": " + std::to_string(method.rejected_count) + " of " +
                     std::to_string(decisions.tests) + " rejected");
   }
   return lines;
 }
 
 void write_text(const DecisionRequest& request, const Decisions& decisions, AnswerWriter& writer) {
-  const std::vector<OutColumn> columns = columns_of(request, decisions, false);
+  const std::vector<OutColumn> columns = row_columns(request, decisions, false);
   std::vector<std::size_t> widths;
   for (const OutColumn& column : columns) widths.push_back(column.key.size());
   // The widths first, so that no row's texts are kept.
@@ -258,13 +258,13 @@ void write_text(const DecisionRequest& request, const Decisions& decisions, Answ
     out += '\n';
   };
   append_line(writer.text(), [&](std::size_t i) { return columns[i].key; });
-  write_rows(decisions, writer, [&](std::string& out, std::size_t, std::size_t row) {
+  write_decision_rows(decisions, writer, [&](std::string& out, std::size_t, std::size_t row) {
     append_line(out, [&](std::size_t i) { return shown_text(request, columns[i], value_of(request, decisions, columns[i], row)); });
   });
 }
 
 void write_markdown(const DecisionRequest& request, const Decisions& decisions, AnswerWriter& writer) {
-  const std::vector<OutColumn> columns = columns_of(request, decisions, false);
+  const std::vector<OutColumn> columns = row_columns(request, decisions, false);
   const std::vector<std::string> caption = caption_of(request, decisions);
   for (std::size_t i = 0; i < caption.size(); ++i) {
     writer.text() += markdown_cell(caption[i]) + (i + 1 < caption.size() ? "  \n" : "\n\n");
@@ -275,7 +275,7 @@ void write_markdown(const DecisionRequest& request, const Decisions& decisions, 
   out += "\n|";
   for (std::size_t i = 0; i < columns.size(); ++i) out += "---:|";
   out += "\n";
-  write_rows(decisions, writer, [&](std::string& line, std::size_t, std::size_t row) {
+  write_decision_rows(decisions, writer, [&](std::string& line, std::size_t, std::size_t row) {
     line += "|";
     for (const OutColumn& column : columns) {
       line += " " + markdown_cell(shown_text(request, column, value_of(request, decisions, column, row))) + " |";
@@ -284,18 +284,18 @@ void write_markdown(const DecisionRequest& request, const Decisions& decisions, 
   });
 }
 
-void append_csv_value(std::string& out, const Value& value) {
+void append_csv_value(std::string& out, const RowField& value) {
   switch (value.kind) {
-    case Value::Kind::kNumber:
+    case RowField::Kind::kNumber:
       append_shortest_text(out, value.number);
       break;
-    case Value::Kind::kFlag:
+    case RowField::Kind::kFlag:
       out += value.number != 0 ? "true" : "false";
       break;
-    case Value::Kind::kText:
+    case RowField::Kind::kText:
       append_csv_field(out, value.text);
       break;
-    case Value::Kind::kMissing:
+    case RowField::Kind::kMissing:
       break;
   }
 }
@@ -303,7 +303,7 @@ void append_csv_value(std::string& out, const Value& value) {
 void write_csv(const DecisionRequest& request, const Decisions& decisions, bool out_is_terminal,
                AnswerWriter& writer) {
   const bool passthrough = decisions.table.has_value();
-  const std::vector<OutColumn> columns = columns_of(request, decisions, passthrough);
+  const std::vector<OutColumn> columns = row_columns(request, decisions, passthrough);
   const char separator = passthrough ? decisions.table->separator() : ',';
   auto append_kept = [&](std::string& out, std::string_view record) {
     if (out_is_terminal) {
@@ -319,7 +319,7 @@ void write_csv(const DecisionRequest& request, const Decisions& decisions, bool 
     append_csv_field(writer.text(), columns[i].key, separator);
   }
   writer.text() += '\n';
-  write_rows(decisions, writer, [&](std::string& out, std::size_t, std::size_t row) {
+  write_decision_rows(decisions, writer, [&](std::string& out, std::size_t, std::size_t row) {
     if (passthrough) append_kept(out, decisions.table->row_text(row));
     for (std::size_t i = 0; i < columns.size(); ++i) {
       if (i > 0) out += separator;
@@ -333,29 +333,29 @@ void write_csv(const DecisionRequest& request, const Decisions& decisions, bool 
   });
 }
 
-void append_json_value(std::string& out, const Value& value) {
+void append_json_value(std::string& out, const RowField& value) {
   switch (value.kind) {
-    case Value::Kind::kNumber:
+    case RowField::Kind::kNumber:
       if (std::isfinite(value.number)) {
         append_shortest_text(out, value.number);
       } else {
         append_json_string(out, shortest_text(value.number));
       }
       break;
-    case Value::Kind::kFlag:
+    case RowField::Kind::kFlag:
       out += value.number != 0 ? "true" : "false";
       break;
-    case Value::Kind::kText:
+    case RowField::Kind::kText:
       append_json_string(out, value.text);
       break;
-    case Value::Kind::kMissing:
+    case RowField::Kind::kMissing:
       out += "null";
       break;
   }
 }
 
 void write_json(const DecisionRequest& request, const Decisions& decisions, AnswerWriter& writer) {
-  const std::vector<OutColumn> columns = columns_of(request, decisions, false);
+  const std::vector<OutColumn> columns = row_columns(request, decisions, false);
   std::string& out = writer.text();
   out += "{";
   if (request.statistic != nullptr) {
@@ -375,10 +375,10 @@ void write_json(const DecisionRequest& request, const Decisions& decisions, Answ
     out += ", \"controls\": ";
     append_json_string(out, info.controls == adjust::ErrorRate::kFamilywise ? "familywise error rate"
                                                                             : "false discovery rate");
-    out += ", \"rejected\": " + std::to_string(decisions.methods[i].rejected) + "}";
+    out += ", \"rejected\": " + std::to_string(decisions.methods[i].rejected_count) + "}";
   }
   out += "\n ],\n \"rows\": [";
-  write_rows(decisions, writer, [&](std::string& line, std::size_t position, std::size_t row) {
+  write_decision_rows(decisions, writer, [&](std::string& line, std::size_t position, std::size_t row) {
     line += position == 0 ? "\n  {" : ",\n  {";
     for (std::size_t i = 0; i < columns.size(); ++i) {
       if (i > 0) line += ", ";

@@ -91,7 +91,7 @@ std::string column_name(const std::vector<std::string>& header, std::size_t colu
 
 }  // namespace
 
-FieldRead read_field(std::string_view field, const ValueRule& rule) {
+FieldReading read_field(std::string_view field, const ValueRule& rule) {
   std::string_view text = trimmed(field);
   if (text.empty() || same_name(text, "na") || same_name(text, "nan")) return {kMissing, Fault::kNone};
   if (text.front() == '+' && text.size() > 1 && text[1] != '-' && text[1] != '+') text.remove_prefix(1);
@@ -166,7 +166,7 @@ void read_plain(std::string_view text, const ValueRule& rule, std::string_view u
   }
 }
 
-Table::Table(std::string text) : text_(std::move(text)) {
+InputTable::InputTable(std::string text) : text_(std::move(text)) {
   const std::string_view all = text_;
   std::vector<std::string> fields;
   std::size_t end = 0;
@@ -199,17 +199,17 @@ Table::Table(std::string text) : text_(std::move(text)) {
   }
 }
 
-std::string_view Table::record(std::size_t start) const {
+std::string_view InputTable::record(std::size_t start) const {
   std::size_t end = 0;
   scan_record(text_, start, separator_, nullptr, end);
   return std::string_view(text_).substr(start, end - start);
 }
 
-std::size_t Table::line_at(std::size_t position) const {
+std::size_t InputTable::line_at(std::size_t position) const {
   return 1 + static_cast<std::size_t>(std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(position), '\n'));
 }
 
-std::size_t Table::column(std::string_view option, std::string_view given) const {
+std::size_t InputTable::column(std::string_view option, std::string_view given) const {
   const std::string_view name = trimmed(given);
   const auto found = std::find(header_.begin(), header_.end(), name);
   if (found != header_.end()) return static_cast<std::size_t>(found - header_.begin());
@@ -226,14 +226,14 @@ std::size_t Table::column(std::string_view option, std::string_view given) const
                    one_line_text(names, 200) + ", or a number from 1 to " + std::to_string(header_.size()));
 }
 
-std::string Table::field(std::size_t row, std::size_t column) const {
+std::string InputTable::field(std::size_t row, std::size_t column) const {
   std::vector<std::string> fields;
   std::size_t end = 0;
   scan_record(text_, row_starts_[row], separator_, &fields, end);
   return column < fields.size() ? std::move(fields[column]) : std::string();
 }
 
-std::vector<double> Table::values(std::size_t column, const ValueRule& rule) const {
+std::vector<double> InputTable::values(std::size_t column, const ValueRule& rule) const {
   std::vector<double> values;
   values.reserve(row_starts_.size());
   std::vector<std::string> fields;

@@ -29,11 +29,11 @@ struct ValueRule {
 
 // Why a field is not taken.
 enum class Fault : unsigned char { kNone, kNotNumber, kBelow, kAbove, kNotFinite };
-struct FieldRead {
+struct FieldReading {
   double value;  // NaN when missing
   Fault fault;
 };
-FieldRead read_field(std::string_view field, const ValueRule& rule);
+FieldReading read_field(std::string_view field, const ValueRule& rule);
 // The message of a fault, the field at `place` ("line 3, column 2 (p)").
 [[noreturn]] void refuse_field(std::string_view place, std::string_view field, Fault fault, const ValueRule& rule);
 
@@ -41,7 +41,7 @@ FieldRead read_field(std::string_view field, const ValueRule& rule);
 // InputError at the place `place()` names (made only then).
 template <typename Place>
 double field_value(std::string_view field, const ValueRule& rule, const Place& place) {
-  const FieldRead read = read_field(field, rule);
+  const FieldReading read = read_field(field, rule);
   if (read.fault != Fault::kNone) refuse_field(place(), field, read.fault, rule);
   return read.value;
 }
@@ -53,10 +53,10 @@ void read_plain(std::string_view text, const ValueRule& rule, std::string_view u
 
 // A table: its header and where each record starts, the text kept whole so
 // that a record can come back unchanged. Blank lines are skipped.
-class Table {
+class InputTable {
  public:
   // Throws InputError when there is no header or a quote is not closed.
-  explicit Table(std::string text);
+  explicit InputTable(std::string text);
 
   char separator() const { return separator_; }
   const std::vector<std::string>& header() const { return header_; }

@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "adjust/harmonic.hpp"
-#include "command/methods.hpp"
+#include "command/rate_methods.hpp"
 #include "command/ordered_work.hpp"
 #include "command/usage_error.hpp"
 
@@ -36,7 +36,7 @@ std::string read_stream(std::istream& in, std::size_t expected = 0) {
   return text;
 }
 
-std::string source_name(const DecisionRequest& request) {
+std::string input_name(const DecisionRequest& request) {
   if (!request.reads_standard_input()) return request.input.empty() ? "the operands" : quoted_given(request.input);
   return "standard input";
 }
@@ -51,9 +51,9 @@ std::string observations_text(const Statistic& statistic) {
 // The rate each method's threshold gives the observation of `rank` (1 for
 // the smallest p-value) among `m` tests; NaN for a method without one.
 double threshold_rate(adjust::Method method, double alpha, double m, double rank, double harmonic) {
-  const Method& bonferroni = *find_method("bonferroni");
-  const Method& sidak = *find_method("sidak");
-  const Method& holm = *find_method("holm");
+  const RateMethod& bonferroni = rate_method(RateRule::kBonferroni);
+  const RateMethod& sidak = rate_method(RateRule::kSidak);
+  const RateMethod& holm = rate_method(RateRule::kHolm);
   switch (method) {
     case adjust::Method::kBonferroni:
       return bonferroni.rate(alpha, m, 0);
@@ -95,7 +95,7 @@ void read_values(const DecisionRequest& request, std::string text, Decisions& de
   const ValueRule rule = statistic == nullptr ? kPValueRule : ValueRule{accepted, statistic->lowest, statistic->highest};
   std::vector<double>& values = statistic == nullptr ? decisions.p : decisions.observed;
   if (!request.column.empty()) {
-    const Table& table = decisions.table.emplace(std::move(text));
+    const InputTable& table = decisions.table.emplace(std::move(text));
     values = table.values(table.column("--column", request.column), rule);
     if (!request.label.empty()) {
       decisions.label_column = table.column("--label", request.label);
@@ -126,11 +126,11 @@ void read_values(const DecisionRequest& request, std::string text, Decisions& de
     read_plain(text, rule, "line", 1, values);
   }
   if (values.empty()) {
-    throw InputError(source_name(request) + ": no " + (statistic == nullptr ? "p-values" : "observations") +
+    throw InputError(input_name(request) + ": no " + (statistic == nullptr ? "p-values" : "observations") +
                      " found; accepted: " + std::string(rule.accepted));
   }
   if (values.size() > std::numeric_limits<std::uint32_t>::max()) {
-    throw InputError(source_name(request) + ": more than 4294967295 values; accepted: fewer");
+    throw InputError(input_name(request) + ": more than 4294967295 values; accepted: fewer");
   }
 }
 
@@ -216,7 +216,7 @@ Decisions decide(const DecisionRequest& request, std::string text) {
                   MethodDecisions& made = decisions.methods[i];
                   ranked.adjust(made.info->method, made.adjusted);
                   for (const double adjusted : made.adjusted) {
-                    made.rejected += adjust::rejected(adjusted, request.alpha) ? 1 : 0;
+                    made.rejected_count += adjust::rejected(adjusted, request.alpha) ? 1 : 0;
                   }
                 },
                 [](std::size_t, std::size_t) { return true; }});

@@ -21,11 +21,11 @@ struct MethodDecisions {
   // The critical value of each row's observation (NaN where there is none);
   // empty for p-values given, and for Hommel, which has no threshold by rank.
   std::vector<double> critical;
-  std::size_t rejected = 0;
+  std::size_t rejected_count = 0;
 };
 
 struct Decisions {
-  std::optional<Table> table;  // when the values are a column of a table
+  std::optional<InputTable> table;  // when the values are a column of a table
   std::size_t label_column = 0;
   bool labelled = false;
   std::vector<double> observed;  // a statistic's observations

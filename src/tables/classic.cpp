@@ -53,7 +53,7 @@ ClassicOutcome classic_value(const Statistic& statistic, const CellDf& df, doubl
   trap_on(rt, [&rt] {
     const ErrorState& errors = rt.errors;
     throw ClassicFailure{is_exp_overflow(errors) ? exp_overflow_text()
-                                                 : stop_text(errors.error_number, errors.error_location)};
+                                                 : stop_text(errors.error_number, errors.trapped_location)};
   });
   try {
     // The page's order: the df dialog, then the count of comparisons, then the search.

@@ -3,8 +3,8 @@
 namespace bonferroni::cli {
 namespace {
 
-Field number(double value) { return {Field::Kind::kNumber, value, {}}; }
-Field text(std::string_view value) { return {Field::Kind::kText, 0, std::string(value)}; }
+CellField number(double value) { return {CellField::Kind::kNumber, value, {}}; }
+CellField text(std::string_view value) { return {CellField::Kind::kText, 0, std::string(value)}; }
 
 constexpr Column kStatisticColumn{"statistic", Role::kLabel,
                                   [](const Request& r, const Cell&) { return text(r.statistic->name); }};
@@ -22,20 +22,20 @@ constexpr Column kDf1Column{"df1", Role::kInput, [](const Request&, const Cell& 
 constexpr Column kDf2Column{"df2", Role::kInput, [](const Request&, const Cell& c) { return number(c.df.df2); }};
 constexpr Column kRateColumn{"rate", Role::kRate, [](const Request&, const Cell& c) { return number(c.rate); }};
 constexpr Column kExactColumn{"exact", Role::kValue,
-                              [](const Request&, const Cell& c) { return c.exact ? number(*c.exact) : Field{}; }};
+                              [](const Request&, const Cell& c) { return c.exact ? number(*c.exact) : CellField{}; }};
 constexpr Column kClassicColumn{"classic", Role::kValue, [](const Request&, const Cell& c) {
-                                  return c.classic ? number(*c.classic) : Field{};
+                                  return c.classic ? number(*c.classic) : CellField{};
                                 }};
 constexpr Column kDifferenceColumn{"relative_difference", Role::kDifference, [](const Request&, const Cell& c) {
-                                     return c.classic && c.exact ? number(relative_difference(c)) : Field{};
+                                     return c.classic && c.exact ? number(relative_difference(c)) : CellField{};
                                    }};
 constexpr Column kErrorColumn{"error", Role::kError, [](const Request&, const Cell& c) {
-                                return c.failed() ? text(c.error_text()) : Field{};
+                                return c.failed() ? text(c.error_text()) : CellField{};
                               }};
 
 }  // namespace
 
-std::vector<Column> columns_of(const Request& request, bool any_failed) {
+std::vector<Column> cell_columns(const Request& request, bool any_failed) {
   std::vector<Column> columns{kStatisticColumn, kTailsColumn, kMethodColumn, kAlphaColumn, kComparisonsColumn};
   if (request.method->ladder) columns.push_back(kRankColumn);
   switch (request.statistic->df_kind) {
@@ -52,7 +52,7 @@ std::vector<Column> columns_of(const Request& request, bool any_failed) {
   columns.push_back(kRateColumn);
   if (request.shows_exact()) columns.push_back(kExactColumn);
   if (request.shows_classic()) columns.push_back(kClassicColumn);
-  if (request.source == Source::kCompare) columns.push_back(kDifferenceColumn);
+  if (request.shown == ShownValues::kCompare) columns.push_back(kDifferenceColumn);
   // Exact values fail only at the far edges of the inputs: their error column
   // is there only when one does.
   if (always_has_error_column(request) || any_failed) {

@@ -12,7 +12,7 @@
 namespace bonferroni::cli {
 
 // What one cell holds in one column.
-struct Field {
+struct CellField {
   enum class Kind : unsigned char { kNumber, kText, kNone };
   Kind kind = Kind::kNone;
   double number = 0;
@@ -25,12 +25,12 @@ enum class Role : unsigned char { kLabel, kInput, kRate, kValue, kDifference, kE
 struct Column {
   std::string_view key;
   Role role;
-  Field (*field)(const Request& request, const Cell& cell);
+  CellField (*field)(const Request& request, const Cell& cell);
 };
 
 // Every column the request's cells have, inputs first; `any_failed`: some
 // cell has an error.
-std::vector<Column> columns_of(const Request& request, bool any_failed);
+std::vector<Column> cell_columns(const Request& request, bool any_failed);
 // Classic values always have the error column; exact values alone have it
 // only when some cell fails, which is known once every cell is.
 inline bool always_has_error_column(const Request& request) { return request.shows_classic(); }

@@ -20,15 +20,15 @@ void append_csv_row(std::string& out, const Request& request, const std::vector<
                     std::size_t) {
   for (std::size_t i = 0; i < columns.size(); ++i) {
     if (i > 0) out += ',';
-    const Field field = columns[i].field(request, cell);
+    const CellField field = columns[i].field(request, cell);
     switch (field.kind) {
-      case Field::Kind::kNumber:
+      case CellField::Kind::kNumber:
         append_csv_field(out, shortest_text(field.number));
         break;
-      case Field::Kind::kText:
+      case CellField::Kind::kText:
         append_csv_field(out, field.text);
         break;
-      case Field::Kind::kNone:
+      case CellField::Kind::kNone:
         break;
     }
   }

@@ -15,19 +15,19 @@ namespace bonferroni::cli {
 
 namespace {
 
-void append_field(std::string& out, const Field& field) {
+void append_field(std::string& out, const CellField& field) {
   switch (field.kind) {
-    case Field::Kind::kNumber:
+    case CellField::Kind::kNumber:
       if (std::isfinite(field.number)) {
         out += shortest_text(field.number);
       } else {
         append_json_string(out, shortest_text(field.number));
       }
       break;
-    case Field::Kind::kText:
+    case CellField::Kind::kText:
       append_json_string(out, field.text);
       break;
-    case Field::Kind::kNone:
+    case CellField::Kind::kNone:
       out += "null";
       break;
   }
@@ -53,7 +53,7 @@ const RowForm kJsonForm{json_head, append_json_object, "\n]\n"};
 
 std::string json_form(const Request& request, const std::vector<Cell>& cells) {
   const bool any_failed = std::any_of(cells.begin(), cells.end(), [](const Cell& c) { return c.failed(); });
-  const std::vector<Column> columns = columns_of(request, any_failed);
+  const std::vector<Column> columns = cell_columns(request, any_failed);
   std::string out = json_head(columns);
   for (std::size_t i = 0; i < cells.size(); ++i) append_json_object(out, request, columns, cells[i], i);
   return out + std::string(kJsonForm.tail);

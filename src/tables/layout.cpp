@@ -15,13 +15,13 @@ std::string tails_text(const Request& request) {
   return request.tails == 2 ? "two-tailed" : "one-tailed (upper)";
 }
 
-std::string source_text(Source source) {
-  switch (source) {
-    case Source::kExact:
+std::string values_text(ShownValues shown) {
+  switch (shown) {
+    case ShownValues::kExact:
       return "exact";
-    case Source::kClassic:
+    case ShownValues::kClassic:
       return "classic";
-    case Source::kCompare:
+    case ShownValues::kCompare:
       return "exact and classic";
   }
   return "";
@@ -43,9 +43,9 @@ std::string value_text(const Request& request, const Cell& cell) {
   return value_or_error(cell.classic, cell.classic_error, request.digits);
 }
 
-std::string field_text(const Request& request, const Column& column, const Field& field) {
-  if (field.kind == Field::Kind::kText) return field.text;
-  if (field.kind == Field::Kind::kNone) return "";
+std::string field_text(const Request& request, const Column& column, const CellField& field) {
+  if (field.kind == CellField::Kind::kText) return field.text;
+  if (field.kind == CellField::Kind::kNone) return "";
   switch (column.role) {
     case Role::kRate:
       return rate_text(field.number);
@@ -83,7 +83,7 @@ Layout grid_layout(const Request& request, const std::vector<Cell>& cells, const
   for (const Dimension& constant : constants) {
     layout.caption += ", " + std::string(constant.key) + " " + shortest_text(constant.value(cells.front()));
   }
-  layout.caption += ": " + source_text(request.source) + " critical values; rows " + std::string(row.key) +
+  layout.caption += ": " + values_text(request.shown) + " critical values; rows " + std::string(row.key) +
                     ", columns " + std::string(column.key);
   std::vector<std::string> header{std::string(row.key) + " \\ " + std::string(column.key)};
   for (const double value : column_values.values) header.push_back(shortest_text(value));
@@ -107,11 +107,11 @@ Layout grid_layout(const Request& request, const std::vector<Cell>& cells, const
 Layout list_layout(const Request& request, const std::vector<Cell>& cells) {
   std::vector<Column> columns;
   const bool any_failed = std::any_of(cells.begin(), cells.end(), [](const Cell& c) { return c.failed(); });
-  for (const Column& column : columns_of(request, any_failed)) {
+  for (const Column& column : cell_columns(request, any_failed)) {
     if (column.role != Role::kLabel && column.role != Role::kError) columns.push_back(column);
   }
   Layout layout;
-  layout.caption = heading_of(request) + ": " + source_text(request.source) + " critical values";
+  layout.caption = heading_of(request) + ": " + values_text(request.shown) + " critical values";
   std::vector<std::string> header;
   for (const Column& column : columns) header.emplace_back(column.key);
   layout.rows.push_back(header);
@@ -139,7 +139,7 @@ Layout layout_of(const Request& request, const std::vector<Cell>& cells) {
   for (const Dimension& dimension : dimensions_of(request)) {
     (values_of(dimension, cells).values.size() > 1 ? varying : constants).push_back(dimension);
   }
-  if (varying.size() == 2 && request.source != Source::kCompare) {
+  if (varying.size() == 2 && request.shown != ShownValues::kCompare) {
     return grid_layout(request, cells, varying[0], varying[1], constants);
   }
   return list_layout(request, cells);

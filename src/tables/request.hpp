@@ -11,29 +11,29 @@
 #include "command/answer_form.hpp"
 #include "command/limits.hpp"
 #include "command/statistics.hpp"
-#include "command/methods.hpp"
+#include "command/rate_methods.hpp"
 
 namespace bonferroni::cli {
 
 // Which values the table shows.
-enum class Source : std::uint8_t { kExact, kClassic, kCompare };
+enum class ShownValues : std::uint8_t { kExact, kClassic, kCompare };
 
 struct Request {
   const Statistic* statistic = nullptr;
-  const Method* method = nullptr;
+  const RateMethod* method = nullptr;
   int tails = 2;
   std::vector<double> alphas;
   std::vector<double> comparisons;
   std::vector<double> df;   // t, r, chi-squared
   std::vector<double> df1;  // F
   std::vector<double> df2;
-  Source source = Source::kExact;
+  ShownValues shown = ShownValues::kExact;
   Form form = Form::kText;
   int digits = kDefaultDigits;
   unsigned threads = 0;  // for the cells; 0: one per core
 
-  bool shows_exact() const { return source != Source::kClassic; }
-  bool shows_classic() const { return source != Source::kExact; }
+  bool shows_exact() const { return shown != ShownValues::kClassic; }
+  bool shows_classic() const { return shown != ShownValues::kExact; }
   // CSV and JSON: one row per cell, written as the cells are done.
   bool writes_rows() const { return form == Form::kCsv || form == Form::kJson; }
 };

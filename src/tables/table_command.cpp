@@ -140,13 +140,13 @@ class CellsWatch {
 
 // CSV and JSON: each piece of rows is written as soon as it and every piece
 // before it are done.
-int write_rows(const Run& run) {
+int write_cell_rows(const Run& run) {
   const Request& request = run.request;
   const CellIndex index(request);
   HeldValues held;
   if (!always_has_error_column(request)) held = hold_exact_values(run, index);
   if (held.interrupted) return kBreakStatus;
-  const std::vector<Column> columns = columns_of(request, held.any_failed);
+  const std::vector<Column> columns = cell_columns(request, held.any_failed);
   const RowForm& form = row_form(request);
 
   struct Slot {
@@ -261,7 +261,7 @@ int write_laid_out(const Run& run) {
 
 int run_table_command(const Request& request, const Streams& streams) {
   const Run run = run_of(request, streams, CellIndex(request).size());
-  return request.writes_rows() ? write_rows(run) : write_laid_out(run);
+  return request.writes_rows() ? write_cell_rows(run) : write_laid_out(run);
 }
 
 }  // namespace bonferroni::cli

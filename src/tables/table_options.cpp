@@ -36,12 +36,12 @@ const Statistic& statistic_of(const std::string& text) {
   return *statistic;
 }
 
-const Method& method_of(const std::string& text) {
-  if (text.empty()) return methods().front();
-  const Method* method = find_method(text);
+const RateMethod& method_of(const std::string& text) {
+  if (text.empty()) return rate_methods().front();
+  const RateMethod* method = find_rate_method(text);
   if (method == nullptr) {
     std::string names;
-    for (const Method& m : methods()) names += (names.empty() ? "" : ", ") + std::string(m.name);
+    for (const RateMethod& m : rate_methods()) names += (names.empty() ? "" : ", ") + std::string(m.name);
     refuse_option_value("--method", text, names);
   }
   return *method;
@@ -75,7 +75,7 @@ unsigned threads_of(const std::string& text) {
   return static_cast<unsigned>(threads);
 }
 
-int tails_of(const std::string& text, const Statistic& statistic, Source source) {
+int tails_of(const std::string& text, const Statistic& statistic, ShownValues shown) {
   if (text.empty()) return statistic.two_tailed ? 2 : 1;
   if (!statistic.two_tailed) {
     // Its critical value is that of the upper tail: one tail, which may be said.
@@ -84,7 +84,7 @@ int tails_of(const std::string& text, const Statistic& statistic, Source source)
                      ", whose critical value is always of the upper tail; accepted: 1, or no --tails");
   }
   if (text != "1" && text != "2") refuse_option_value("--tails", text, "1 or 2");
-  if (text == "1" && source != Source::kExact) {
+  if (text == "1" && shown != ShownValues::kExact) {
     throw UsageError("--tails: \"1\" has no classic value, the page's " + std::string(statistic.name) +
                      " is two-tailed; accepted with --classic or --compare: 2");
   }
@@ -159,11 +159,11 @@ Request request_of(const OptionTexts& texts) {
     throw UsageError("--classic and --compare: not taken together; accepted: one of them, --classic for the classic "
                      "values alone or --compare for exact and classic values side by side");
   }
-  request.source = texts.compare ? Source::kCompare : texts.classic ? Source::kClassic : Source::kExact;
+  request.shown = texts.compare ? ShownValues::kCompare : texts.classic ? ShownValues::kClassic : ShownValues::kExact;
   request.form = form_of(texts.format);
   request.digits = digits_of(texts.digits);
   request.threads = threads_of(texts.threads);
-  request.tails = tails_of(texts.tails, *request.statistic, request.source);
+  request.tails = tails_of(texts.tails, *request.statistic, request.shown);
   const ListRule alpha_rule{"--alpha", "rates from 1e-100 up to but not including 1, lists such as 0.05,0.01", rate_valid,
                             false, false, false, true};
   const ListRule count_rule{"--comparisons", "whole numbers from 1, lists and ranges such as 2-10,15,20",

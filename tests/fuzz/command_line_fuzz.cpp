@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string answer;
   if (request.writes_rows()) {
     const bool any_failed = std::any_of(cells.begin(), cells.end(), [](const Cell& cell) { return cell.failed(); });
-    const std::vector<Column> columns = columns_of(request, any_failed);
+    const std::vector<Column> columns = cell_columns(request, any_failed);
     const RowForm& form = row_form(request);
     answer = form.head(columns);
     for (std::size_t place = 0; place < cells.size(); ++place) form.append_row(answer, request, columns, cells[place], place);

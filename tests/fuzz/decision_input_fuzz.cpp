@@ -41,7 +41,7 @@ void check_plain(std::string_view bytes) {
 
 void check_table(std::string_view bytes) {
   try {
-    const cli::Table table{std::string(bytes)};
+    const cli::InputTable table{std::string(bytes)};
     if (table.header().empty() || table.rows() > bytes.size()) std::abort();
     for (std::size_t row = 0; row < table.rows(); ++row) {
       const std::string_view text = table.row_text(row);

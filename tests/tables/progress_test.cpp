@@ -137,8 +137,8 @@ TEST(ProgressBarTest, SaysNothingWhenNotEnabled) {
 Request long_classic_cell() {
   Request request;
   request.statistic = find_statistic("f");
-  request.method = find_method("bonferroni");
-  request.source = Source::kClassic;
+  request.method = find_rate_method("bonferroni");
+  request.shown = ShownValues::kClassic;
   request.alphas = {1e-30};
   request.comparisons = {1};
   request.df1 = {1e8};
@@ -182,7 +182,7 @@ TEST(SearchWatchTest, CtrlCBetweenCellsStopsTheTable) {
   int looks = 0;
   const std::function<bool()> pressed = pressed_at_look(3, looks);
   Request request = long_classic_cell();
-  request.source = Source::kExact;
+  request.shown = ShownValues::kExact;
   request.comparisons = {1, 2, 3, 4};
   std::vector<Cell> cells = table_cells(request);
   std::vector<std::size_t> reported;

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "command/methods.hpp"
+#include "command/rate_methods.hpp"
 #include "command/statistics.hpp"
 #include "tables/table.hpp"
 #include "support/cli_run.hpp"
@@ -15,7 +15,7 @@ namespace bonferroni::cli {
 namespace {
 
 double rate(std::string_view method, double alpha, double m, double rank = 0) {
-  return find_method(method)->rate(alpha, m, rank);
+  return find_rate_method(method)->rate(alpha, m, rank);
 }
 
 TEST(MethodTest, BonferroniDividesAlphaByTheCount) {
@@ -41,14 +41,14 @@ TEST(MethodTest, HolmLadderRisesFromAlphaOverMToAlpha) {
   EXPECT_EQ(rate("holm", 0.05, m, 2), 0.05 / 4);
   EXPECT_EQ(rate("holm", 0.05, m, 4), 0.05 / 2);
   EXPECT_EQ(rate("holm", 0.05, m, 5), 0.05);
-  EXPECT_TRUE(find_method("holm")->ladder);
-  EXPECT_FALSE(find_method("sidak")->ladder);
+  EXPECT_TRUE(find_rate_method("holm")->ladder);
+  EXPECT_FALSE(find_rate_method("sidak")->ladder);
 }
 
 TEST(MethodTest, NamesAreTakenInAnyCaseAndUnknownOnesAreNot) {
-  EXPECT_EQ(find_method("Holm"), find_method("holm"));
-  EXPECT_EQ(find_method("SIDAK"), find_method("sidak"));
-  EXPECT_EQ(find_method("tukey"), nullptr);
+  EXPECT_EQ(find_rate_method("Holm"), find_rate_method("holm"));
+  EXPECT_EQ(find_rate_method("SIDAK"), find_rate_method("sidak"));
+  EXPECT_EQ(find_rate_method("tukey"), nullptr);
   EXPECT_EQ(find_statistic("CHISQ"), find_statistic("chi2"));
   EXPECT_EQ(find_statistic("T"), find_statistic("t"));
   EXPECT_EQ(find_statistic("x"), nullptr);
@@ -81,7 +81,7 @@ TEST(MethodValuesTest, SidakZMatchesItsReference) {
 TEST(TableTest, CellsRunDfOutermostThenAlphaThenComparisonsThenRank) {
   Request request;
   request.statistic = find_statistic("t");
-  request.method = find_method("holm");
+  request.method = find_rate_method("holm");
   request.alphas = {0.05, 0.01};
   request.comparisons = {1, 2};
   request.df = {10, 20};
@@ -104,17 +104,17 @@ TEST(TableTest, CellsRunDfOutermostThenAlphaThenComparisonsThenRank) {
 TEST(TableTest, ValuesAreFilledAsTheSourceAsksAndEachCellIsCounted) {
   Request request;
   request.statistic = find_statistic("z");
-  request.method = find_method("bonferroni");
+  request.method = find_rate_method("bonferroni");
   request.alphas = {0.05};
   request.comparisons = {1, 5};
   std::vector<Cell> cells = table_cells(request);
   std::vector<std::size_t> done;
-  request.source = Source::kExact;
+  request.shown = ShownValues::kExact;
   EXPECT_TRUE(fill_values(request, cells, {[&done](std::size_t n) { done.push_back(n); }}));
   EXPECT_EQ(done, (std::vector<std::size_t>{1, 2}));
   EXPECT_TRUE(cells[1].exact);
   EXPECT_FALSE(cells[1].classic);
-  request.source = Source::kCompare;
+  request.shown = ShownValues::kCompare;
   EXPECT_TRUE(fill_values(request, cells, {}));
   ASSERT_TRUE(cells[1].classic);
   // The page's z at p = 0.01 (2.5758317) against the exact 2.5758293.

@@ -3,12 +3,13 @@
 // nothing of the statistics that turn a rate into a critical value.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 
 namespace bonferroni::cli {
 
-struct Method {
+struct RateMethod {
   std::string_view name;   // as the command line and the forms name it
   std::string_view title;  // for captions, and taken as a name too
   // A ladder gives m rates, ranks 1 to m; otherwise one rate, rank 0.
@@ -16,8 +17,12 @@ struct Method {
   double (*rate)(double alpha, double m, double rank);
 };
 
-std::span<const Method> methods();
+// The rows, in the order of rate_methods().
+enum class RateRule : std::uint8_t { kBonferroni, kSidak, kHolm };
+
+std::span<const RateMethod> rate_methods();
+const RateMethod& rate_method(RateRule rule);
 // By name or title, letters in any case; nullptr when there is none.
-const Method* find_method(std::string_view name);
+const RateMethod* find_rate_method(std::string_view name);
 
 }  // namespace bonferroni::cli
