@@ -8,7 +8,7 @@
 #include <string>
 
 #include "command/names.hpp"
-#include "command/number_form.hpp"
+#include "command/answer_numbers.hpp"
 #include "command/usage_error.hpp"
 
 namespace bonferroni::cli {

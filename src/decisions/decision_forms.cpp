@@ -18,7 +18,7 @@
 #include "command/json_writer.hpp"
 #include "command/markdown_writer.hpp"
 #include "command/ordered_work.hpp"
-#include "command/number_form.hpp"
+#include "command/answer_numbers.hpp"
 #include "text/message_text.hpp"
 
 namespace bonferroni::cli {

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "command/names.hpp"
-#include "command/number_form.hpp"
+#include "command/answer_numbers.hpp"
 #include "command/usage_error.hpp"
 
 namespace bonferroni::cli {

@@ -2,7 +2,7 @@
 // an empty field where a cell has no value.
 #include "tables/forms.hpp"
 #include "command/csv_writer.hpp"
-#include "command/number_form.hpp"
+#include "command/answer_numbers.hpp"
 
 namespace bonferroni::cli {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "tables/forms.hpp"
 #include "command/json_writer.hpp"
-#include "command/number_form.hpp"
+#include "command/answer_numbers.hpp"
 
 namespace bonferroni::cli {
 

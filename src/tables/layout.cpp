@@ -5,7 +5,7 @@
 #include "tables/columns.hpp"
 #include "tables/forms.hpp"
 #include "command/markdown_writer.hpp"
-#include "command/number_form.hpp"
+#include "command/answer_numbers.hpp"
 
 namespace bonferroni::cli {
 namespace {

@@ -1,4 +1,4 @@
-#include "command/number_form.hpp"
+#include "command/answer_numbers.hpp"
 
 #include <charconv>
 #include <cmath>
