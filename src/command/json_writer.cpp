@@ -1,6 +1,9 @@
 #include "command/json_writer.hpp"
 
+#include <cmath>
 #include <cstdio>
+
+#include "command/answer_numbers.hpp"
 
 namespace bonferroni::cli {
 
@@ -19,6 +22,14 @@ void append_json_string(std::string& out, std::string_view text) {
     }
   }
   out += '"';
+}
+
+void append_json_number(std::string& out, double value) {
+  if (std::isfinite(value)) {
+    append_shortest_text(out, value);
+  } else {
+    append_json_string(out, shortest_text(value));
+  }
 }
 
 }  // namespace bonferroni::cli

@@ -12,5 +12,7 @@ namespace bonferroni::cli {
 // A JSON string of `text`, quotes, backslashes and control bytes escaped,
 // appended to `out`.
 void append_json_string(std::string& out, std::string_view text);
+// A number at full precision; an infinite one (an infinite df) is the string "inf".
+void append_json_number(std::string& out, double value);
 
 }  // namespace bonferroni::cli

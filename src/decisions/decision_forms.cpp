@@ -336,11 +336,7 @@ void write_csv(const DecisionRequest& request, const Decisions& decisions, bool 
 void append_json_value(std::string& out, const RowField& value) {
   switch (value.kind) {
     case RowField::Kind::kNumber:
-      if (std::isfinite(value.number)) {
-        append_shortest_text(out, value.number);
-      } else {
-        append_json_string(out, shortest_text(value.number));
-      }
+      append_json_number(out, value.number);
       break;
     case RowField::Kind::kFlag:
       out += value.number != 0 ? "true" : "false";

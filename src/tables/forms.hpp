@@ -1,4 +1,7 @@
-// The forms of an answer: text aligned for a terminal, CSV, JSON and Markdown.
+// The forms of a table's answer: text aligned for a terminal, CSV, JSON and
+// Markdown, one header for the sources of each: forms.cpp (row_form),
+// csv_form.cpp (kCsvForm), json_form.cpp (kJsonForm, json_form) and
+// layout.cpp (the laid-out text and Markdown).
 #pragma once
 
 #include <cstddef>
@@ -21,13 +24,13 @@ struct RowForm {
                      const Cell& cell, std::size_t place);
   std::string_view tail;
 };
-const RowForm& row_form(const Request& request);
-extern const RowForm kCsvForm;
-extern const RowForm kJsonForm;
-// The whole JSON answer of cells already filled.
+const RowForm& row_form(const Request& request);  // forms.cpp
+extern const RowForm kCsvForm;                    // csv_form.cpp
+extern const RowForm kJsonForm;                   // json_form.cpp
+// The whole JSON answer of cells already filled (json_form.cpp).
 std::string json_form(const Request& request, const std::vector<Cell>& cells);
 
-// Text and Markdown lay out the same rows of texts: a grid like the printed
+// layout.cpp. Text and Markdown lay out the same rows of texts: a grid like the printed
 // tables when exactly two inputs vary (and one value fills each cell), else
 // one row per cell. The first row holds the headers. They need every cell
 // before their first line: the widths, and the grid's rows and columns.

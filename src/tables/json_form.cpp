@@ -1,11 +1,6 @@
-// JSON: an array with one object per cell naming every input and output.
-// Written here rather than through a JSON library: the keys are fixed, the
-// strings are the program's own texts, and std::to_chars gives the shortest
-// text that reads back to the same double, which general JSON writers do not
-// promise. An infinite df is the string "inf"; a missing value is null.
+// JSON: an array with one object per cell naming every input and output,
+// through the one JSON writer (command/json_writer.hpp). A missing value is null.
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 
 #include "tables/forms.hpp"
 #include "command/json_writer.hpp"
@@ -18,11 +13,7 @@ namespace {
 void append_field(std::string& out, const CellField& field) {
   switch (field.kind) {
     case CellField::Kind::kNumber:
-      if (std::isfinite(field.number)) {
-        out += shortest_text(field.number);
-      } else {
-        append_json_string(out, shortest_text(field.number));
-      }
+      append_json_number(out, field.number);
       break;
     case CellField::Kind::kText:
       append_json_string(out, field.text);
