@@ -130,16 +130,18 @@ struct CommandText {
   std::string_view description;  // the first line of its --help
   std::string_view app_name;     // the usage line's name
   std::string_view examples;     // the end of its --help
+  // How a refusal names it; "%" stands for the statistic's name.
+  std::string_view named;
 };
 constexpr CommandText kCommands[] = {
     {Command::kTable, "", "Bonferroni-adjusted critical values of z, t, F, r and chi-squared.", "bonferroni",
-     kTableExamples},
+     kTableExamples, "a table (bonferroni %)"},
     {Command::kObserved, "", "The p-values of observed statistics, adjusted, with critical values and verdicts.",
-     "bonferroni", kObservedExamples},
+     "bonferroni", kObservedExamples, "observations (bonferroni % --observed)"},
     {Command::kAdjust, "adjust",
      "Adjusted p-values and verdicts for many tests at once: bonferroni adjust [OPTIONS] [P ...], the p-values P as "
      "operands (blanks or commas between them), on standard input (no operand, or -), or in --input FILE.",
-     "bonferroni adjust", kAdjustExamples},
+     "bonferroni adjust", kAdjustExamples, "bonferroni adjust"},
 };
 
 const CommandText& text_of(Command command) {
@@ -177,8 +179,6 @@ void add_row(CLI::App& app, GivenOptions& given, OptionTexts& texts, const Optio
 }
 
 }  // namespace
-
-std::span<const OptionRow> option_rows() { return kRows; }
 
 std::string_view command_word(Command command) { return text_of(command).word; }
 
@@ -226,9 +226,13 @@ std::string first_given_only_of(const CommandOptions& options, Command command) 
 std::string commands_text(unsigned commands, std::string_view statistic) {
   const std::string line = statistic.empty() ? "z, t, f, r or chi2" : std::string(statistic);
   std::vector<std::string> parts;
-  if ((commands & bit(Command::kAdjust)) != 0) parts.emplace_back("bonferroni adjust");
-  if ((commands & bit(Command::kObserved)) != 0) parts.push_back("observations (bonferroni " + line + " --observed)");
-  if ((commands & bit(Command::kTable)) != 0) parts.push_back("a table (bonferroni " + line + ")");
+  // The commands with a word of their own first, the statistic's after.
+  for (auto entry = std::rbegin(kCommands); entry != std::rend(kCommands); ++entry) {
+    if ((commands & bit(entry->command)) == 0) continue;
+    std::string named(entry->named);
+    if (const std::size_t at = named.find('%'); at != std::string::npos) named.replace(at, 1, line);
+    parts.push_back(std::move(named));
+  }
   std::string text;
   for (std::size_t i = 0; i < parts.size(); ++i) text += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
   return text;

@@ -9,7 +9,6 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,7 +43,6 @@ struct OptionRow {
   const char* help;
   bool alone = false;               // taken only alone (the page's --printer): not among the accepted
 };
-std::span<const OptionRow> option_rows();
 
 // The command's word on the line: "adjust", or empty for a statistic's.
 std::string_view command_word(Command command);
