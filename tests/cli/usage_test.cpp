@@ -208,6 +208,19 @@ TEST(UsageMessageTest, EachMessageSaysWhatWasMeant) {
   }
 }
 
+// The command is its first word, in any case of its letters; any other line
+// is a statistic's, whose statistic may follow its options, and a command's
+// word later on the line is no command.
+TEST(UsageTest, TheCommandIsChosenByItsFirstWord) {
+  EXPECT_TRUE(run_cli({"Adjust", "0.5"}).out.starts_with("Adjusted p-values for 1 test"));
+  EXPECT_TRUE(run_cli({"--df", "10", "t"}).out.starts_with("Student's t, two-tailed"));
+  EXPECT_TRUE(run_cli({"--df", "10", "t", "--observed", "2"}).out.starts_with("Student's t, two-tailed, df 10: "));
+  const auto later = run_cli({"--df", "10", "adjust"});
+  EXPECT_EQ(later.status, 2);
+  EXPECT_EQ(later.err, "bonferroni: \"adjust\" is a command of its own and comes first; accepted: bonferroni adjust "
+                       "[OPTIONS] [P ...] (see bonferroni --help)\n");
+}
+
 // An option given to a command that does not take it: the refusal names the
 // command that does, whichever command the line is.
 TEST(UsageMessageTest, AnOptionOfAnotherCommandNamesTheCommandThatTakesIt) {

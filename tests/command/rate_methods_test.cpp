@@ -49,6 +49,10 @@ TEST(MethodTest, NamesAreTakenInAnyCaseAndUnknownOnesAreNot) {
   EXPECT_EQ(find_rate_method("Holm"), find_rate_method("holm"));
   EXPECT_EQ(find_rate_method("SIDAK"), find_rate_method("sidak"));
   EXPECT_EQ(find_rate_method("tukey"), nullptr);
+  // The decisions take their rules by RateRule, the tables by name: the same rows.
+  EXPECT_EQ(&rate_method(RateRule::kBonferroni), find_rate_method("bonferroni"));
+  EXPECT_EQ(&rate_method(RateRule::kSidak), find_rate_method("sidak"));
+  EXPECT_EQ(&rate_method(RateRule::kHolm), find_rate_method("holm"));
   EXPECT_EQ(find_statistic("CHISQ"), find_statistic("chi2"));
   EXPECT_EQ(find_statistic("T"), find_statistic("t"));
   EXPECT_EQ(find_statistic("x"), nullptr);
