@@ -5,8 +5,9 @@
 
 namespace bonferroni::cli {
 
-ProgressBar::ProgressBar(std::ostream& err, bool enabled, std::size_t total, Clock clock)
-    : err_(err), enabled_(enabled), total_(total), clock_(std::move(clock)), start_(clock_()) {}
+ProgressBar::ProgressBar(std::ostream& err, bool enabled, std::size_t total, Clock clock, std::string label)
+    : err_(err), enabled_(enabled), total_(total), clock_(std::move(clock)), label_(std::move(label)),
+      start_(clock_()) {}
 
 // The bar's line is blanked, so the answer's own lines (or the shell's
 // prompt, after Ctrl+C) start clean.
@@ -24,7 +25,7 @@ void ProgressBar::update(std::size_t done) {
   if (elapsed < kDelay) return;
   const auto filled = static_cast<std::size_t>(kWidth * done / total_);
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(elapsed).count();
-  const std::string line = "classic values [" + std::string(filled, '#') + std::string(kWidth - filled, '.') +
+  const std::string line = label_ + " [" + std::string(filled, '#') + std::string(kWidth - filled, '.') +
                            "] " + std::to_string(done) + " of " + std::to_string(total_) + ", " +
                            std::to_string(seconds) + " s";
   // Called at every frame of a search: only a change is written.

@@ -1,7 +1,7 @@
-// The progress of a long classic table on standard error: shown only on a
-// terminal, and only once the table has run for about a second, so short runs
-// and pipes see nothing. It counts the cells done and the seconds, so that a
-// single long cell is seen to run.
+// The progress of a long table on standard error: shown only on a terminal,
+// and only once the table has run for about a second, so short runs and pipes
+// see nothing. It counts the cells done and the seconds, so that a single
+// long cell is seen to run.
 #pragma once
 
 #include <chrono>
@@ -17,8 +17,9 @@ class ProgressBar {
   inline static constexpr std::chrono::milliseconds kDelay{1000};
   inline static constexpr int kWidth = 40;
 
-  // `enabled`: standard error is a terminal and the table runs classic searches.
-  ProgressBar(std::ostream& err, bool enabled, std::size_t total, Clock clock);
+  // `enabled`: standard error is a terminal. `label` names what is worked out
+  // ("exact values").
+  ProgressBar(std::ostream& err, bool enabled, std::size_t total, Clock clock, std::string label);
   ~ProgressBar();
   ProgressBar(const ProgressBar&) = delete;
   ProgressBar& operator=(const ProgressBar&) = delete;
@@ -38,6 +39,7 @@ class ProgressBar {
   bool enabled_;
   std::size_t total_;
   Clock clock_;
+  std::string label_;
   std::chrono::steady_clock::time_point start_;
   std::string shown_;  // the line last written; empty while none is
   std::size_t echo_length_ = 0;

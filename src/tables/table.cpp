@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <tuple>
+#include <utility>
 
 #include "tables/classic.hpp"
 
@@ -82,6 +84,37 @@ std::optional<double> exact_value(const Request& request, const Cell& cell) {
 void set_exact(Cell& cell, std::optional<double> value) {
   cell.exact = value;
   if (!value) cell.exact_error = kNoExactValue;
+}
+
+bool some_exact_value_fails(const Request& request, const CellIndex& index) {
+  const auto below_one = [](double df) { return df < 1; };
+  const auto any_below_one = [&](const std::vector<double>& dfs) { return std::any_of(dfs.begin(), dfs.end(), below_one); };
+  const auto small_df = [&](const CellDf& df) {
+    return request.statistic->df_kind == DfKind::kOne ? below_one(df.df) : below_one(df.df1) || below_one(df.df2);
+  };
+  if (!request.shows_exact() || request.statistic->df_kind == DfKind::kNone) return false;
+  if (request.statistic->df_kind == DfKind::kOne ? !any_below_one(request.df)
+                                                  : !any_below_one(request.df1) && !any_below_one(request.df2)) {
+    return false;
+  }
+  // The places of the smallest and the largest rate among one df's cells.
+  const std::size_t per_df = index.per_df();
+  std::size_t lowest = 0;
+  std::size_t highest = 0;
+  double lowest_rate = index.cell(0).rate;
+  double highest_rate = lowest_rate;
+  for (std::size_t place = 1; place < per_df; ++place) {
+    const double rate = index.cell(place).rate;
+    if (rate < lowest_rate) std::tie(lowest, lowest_rate) = std::pair(place, rate);
+    if (rate > highest_rate) std::tie(highest, highest_rate) = std::pair(place, rate);
+  }
+  for (std::size_t first = 0; first < index.size(); first += per_df) {
+    if (!small_df(index.cell(first).df)) continue;
+    for (const std::size_t place : {first + lowest, first + highest}) {
+      if (!exact_value(request, index.cell(place))) return true;
+    }
+  }
+  return false;
 }
 
 bool fill_values(const Request& request, std::span<Cell> cells, const TableWatch& watch) {

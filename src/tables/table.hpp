@@ -45,6 +45,9 @@ class CellIndex {
   std::size_t size() const { return size_; }
   // The inputs and rate of the cell at `place` (below size()); no values yet.
   Cell cell(std::size_t place) const;
+  // The cells of one df (one df1 and df2 for F) follow each other, this many,
+  // with the same rates for every df.
+  std::size_t per_df() const { return per_alpha_ * request_.alphas.size(); }
 
  private:
   const Request& request_;
@@ -62,6 +65,14 @@ std::vector<Cell> table_cells(const Request& request);
 std::optional<double> exact_value(const Request& request, const Cell& cell);
 // Sets the cell's exact value, or its error when there is none.
 void set_exact(Cell& cell, std::optional<double> value);
+
+// Whether some cell of the table has no exact value. Only a df below 1 puts
+// a quantile beyond the double range (t with tiny df far out, F with a small
+// df2 above it, F and chi-squared with tiny df below it), and a quantile
+// moves one way with the rate, so the cells of such a df at the table's
+// smallest and largest rates tell for all of its cells: at most two cells a
+// df below 1 are worked out.
+bool some_exact_value_fails(const Request& request, const CellIndex& index);
 
 // What the filling of a table reports as it goes, and how it is stopped.
 struct TableWatch {

@@ -32,10 +32,6 @@ constexpr std::size_t kClassicCellsPerPiece = 8;
 // threads, so that a long JSON answer holds a few MB (9 MB at 2,000,000 cells).
 constexpr std::size_t kPiecesPerThread = 8;
 constexpr std::size_t kMostPieces = 64;
-// The exact values kept while it is not yet known whether the error column is
-// there (1 MB); a longer table is first run through for a failing cell.
-constexpr std::size_t kHeldValues = std::size_t{1} << 17;
-
 // The cells of a table in pieces of equal length, the last one shorter.
 struct Pieces {
   std::size_t cells;
@@ -64,92 +60,76 @@ Run run_of(const Request& request, const Streams& streams, std::size_t cells) {
           {cells, request.shows_classic() ? kClassicCellsPerPiece : kExactCellsPerPiece}};
 }
 
-// The exact values of the first cells, NaN where there is none; and whether a
-// cell of the table fails, looking on past the held ones, should none of
-// those fail, until one does.
-struct HeldValues {
-  std::vector<double> values;
-  bool any_failed = false;
-  bool interrupted = false;
-};
-
-HeldValues hold_exact_values(const Run& run, const CellIndex& index) {
-  HeldValues held;
-  held.values.resize(std::min(index.size(), kHeldValues));
-  auto value_at = [&](std::size_t place) {
-    return exact_value(run.request, index.cell(place)).value_or(std::numeric_limits<double>::quiet_NaN());
-  };
-  const Pieces kept{held.values.size(), run.pieces.per_piece};
-  run_in_order({kept.count(), run.threads, run.window(),
-                [&](std::size_t piece, std::size_t) {
-                  for (std::size_t p = kept.first(piece); p < kept.end(piece); ++p) held.values[p] = value_at(p);
-                },
-                [&](std::size_t, std::size_t) {
-                  held.interrupted = run.interrupted();
-                  return !held.interrupted;
-                }});
-  if (held.interrupted) return held;
-  held.any_failed = std::any_of(held.values.begin(), held.values.end(), [](double v) { return std::isnan(v); });
-  if (held.any_failed || index.size() == held.values.size()) return held;
-  const Pieces rest{index.size() - held.values.size(), run.pieces.per_piece};
-  std::vector<char> failed(run.window());
-  run_in_order({rest.count(), run.threads, run.window(),
-                [&](std::size_t piece, std::size_t slot) {
-                  failed[slot] = false;
-                  for (std::size_t p = rest.first(piece); p < rest.end(piece) && !failed[slot]; ++p) {
-                    failed[slot] = std::isnan(value_at(held.values.size() + p));
-                  }
-                },
-                [&](std::size_t, std::size_t slot) {
-                  held.any_failed = failed[slot];
-                  held.interrupted = run.interrupted();
-                  return !held.any_failed && !held.interrupted;
-                }});
-  return held;
-}
-
-// What the threads' cells report: each cell done counts once toward the
-// bar, and a search breaks off once the answer is stopping or Ctrl+C is
-// pressed. The bar is drawn by the calling thread alone: at the frames of the
-// searches it runs itself (on one thread, every one), and while it waits.
+// What the threads' cells report, and a search breaks off once the answer is
+// stopping or Ctrl+C is pressed. A classic cell takes milliseconds and counts
+// toward the bar as it is done, its search's frames too, so a long cell is
+// seen to run; exact cells take a microsecond or so and count a piece at a
+// time, so that the threads write the shared count once a piece, not once a
+// cell (which cost a z table a tenth of its time on 15 threads). The bar is
+// drawn by the calling thread alone: at the frames of the searches it runs
+// itself (on one thread, every one), and while it waits.
 class CellsWatch {
  public:
   CellsWatch(const Run& run, std::atomic<std::size_t>& cells_done, const std::atomic<bool>& stopping,
              std::function<void()> draw)
       : run_(run), cells_done_(cells_done), stopping_(stopping), draw_(std::move(draw)),
-        calling_thread_(std::this_thread::get_id()) {}
+        calling_thread_(std::this_thread::get_id()), per_cell_(run.request.shows_classic()) {}
 
   // For one piece's cells, counted from 0.
   TableWatch of_piece() const {
+    const auto interrupted = [this] { return stopping_.load(std::memory_order_relaxed) || run_.interrupted(); };
+    if (!per_cell_) return {nullptr, interrupted};
     auto counted = std::make_shared<std::size_t>(0);
     return {[this, counted](std::size_t done) {
               cells_done_ += done - *counted;
               *counted = done;
-              if (std::this_thread::get_id() == calling_thread_) draw_();
+              drawn_here();
             },
-            [this] { return stopping_.load() || run_.interrupted(); }};
+            interrupted};
+  }
+
+  // A piece of `cells` cells is done.
+  void piece_done(std::size_t cells) const {
+    if (per_cell_) return;
+    cells_done_.fetch_add(cells, std::memory_order_relaxed);
+    drawn_here();
   }
 
  private:
+  void drawn_here() const {
+    if (std::this_thread::get_id() == calling_thread_) draw_();
+  }
+
   const Run& run_;
   std::atomic<std::size_t>& cells_done_;
   const std::atomic<bool>& stopping_;
   std::function<void()> draw_;
   std::thread::id calling_thread_;
+  bool per_cell_;
 };
+
+// The bar's line names what is being worked out.
+ProgressBar bar_for(const Run& run, std::size_t cells) {
+  return ProgressBar(run.streams.err, run.streams.err_is_terminal, cells,
+                     [] { return std::chrono::steady_clock::now(); },
+                     run.request.shows_exact() ? "exact values" : "classic values");
+}
 
 // CSV and JSON: each piece of rows is written as soon as it and every piece
 // before it are done.
 int write_cell_rows(const Run& run) {
   const Request& request = run.request;
   const CellIndex index(request);
-  HeldValues held;
-  if (!always_has_error_column(request)) held = hold_exact_values(run, index);
-  if (held.interrupted) return kBreakStatus;
-  const std::vector<Column> columns = cell_columns(request, held.any_failed);
+  // Whether the error column is there is known before the first row, from at
+  // most two cells a df below 1: every other cell is worked out once, as its
+  // row is written.
+  const std::vector<Column> columns =
+      cell_columns(request, !always_has_error_column(request) && some_exact_value_fails(request, index));
   const RowForm& form = row_form(request);
 
-  struct Slot {
+  // Each thread's slot on cache lines of its own, since its cells and text
+  // grow with every cell.
+  struct alignas(64) Slot {
     std::vector<Cell> cells;
     std::string text;
     bool failed = false;
@@ -157,8 +137,7 @@ int write_cell_rows(const Run& run) {
   };
   std::vector<Slot> slots(run.window());
   std::atomic<std::size_t> cells_done{0};
-  ProgressBar bar(run.streams.err, run.streams.err_is_terminal && request.shows_classic(), index.size(),
-                  [] { return std::chrono::steady_clock::now(); });
+  ProgressBar bar = bar_for(run, index.size());
   AnswerWriter writer(run.streams.out);
   bool any_failed = false;
   std::atomic<bool> stopping{false};
@@ -172,18 +151,11 @@ int write_cell_rows(const Run& run) {
     slot.interrupted = false;
     for (std::size_t p = run.pieces.first(piece); p < run.pieces.end(piece); ++p) slot.cells.push_back(index.cell(p));
     const std::size_t first = run.pieces.first(piece);
-    // The cells whose exact values are held take them; the others are worked out.
-    const std::size_t from_held =
-        first < held.values.size() ? std::min(slot.cells.size(), held.values.size() - first) : 0;
-    for (std::size_t i = 0; i < from_held; ++i) {
-      const double value = held.values[first + i];
-      set_exact(slot.cells[i], std::isnan(value) ? std::nullopt : std::optional(value));
-    }
-    cells_done += from_held;
-    if (!fill_values(request, std::span(slot.cells).subspan(from_held), watch.of_piece())) {
+    if (!fill_values(request, slot.cells, watch.of_piece())) {
       slot.interrupted = true;
       return;
     }
+    watch.piece_done(slot.cells.size());
     for (std::size_t i = 0; i < slot.cells.size(); ++i) {
       form.append_row(slot.text, request, columns, slot.cells[i], first + i);
       slot.failed = slot.failed || slot.cells[i].failed();
@@ -230,14 +202,14 @@ int write_laid_out(const Run& run) {
   std::vector<char> stopped(run.window());
   bool interrupted = false;
   {
-    ProgressBar bar(run.streams.err, run.streams.err_is_terminal && request.shows_classic(), cells.size(),
-                    [] { return std::chrono::steady_clock::now(); });
+    ProgressBar bar = bar_for(run, cells.size());
     const CellsWatch watch(run, cells_done, stopping, [&] { bar.update(cells_done); });
     run_in_order({run.pieces.count(), run.threads, run.window(),
                   [&](std::size_t piece, std::size_t slot) {
                     const std::span<Cell> part(cells.begin() + run.pieces.first(piece),
                                                cells.begin() + run.pieces.end(piece));
                     stopped[slot] = !fill_values(request, part, watch.of_piece());
+                    if (!stopped[slot]) watch.piece_done(part.size());
                   },
                   [&](std::size_t, std::size_t slot) {
                     interrupted = stopped[slot] || run.interrupted();

@@ -1,4 +1,4 @@
-// The progress bar of a long classic table: nothing for the first second,
+// The progress bar of a long table: nothing for the first second,
 // nothing at all when standard error is not a terminal, and its line blanked
 // when the table is done or stopped. And what a classic search reports while
 // it runs: its frames, at which the bar moves and Ctrl+C is looked for.
@@ -31,7 +31,7 @@ TEST(ProgressBarTest, ShowsOnlyAfterAboutASecondAndBlanksItsLineAtTheEnd) {
   std::ostringstream err;
   FakeClock time;
   {
-    ProgressBar bar(err, true, 40, time.clock());
+    ProgressBar bar(err, true, 40, time.clock(), "classic values");
     time.now += 900ms;
     bar.update(10);
     EXPECT_EQ(err.str(), "");
@@ -50,7 +50,7 @@ TEST(ProgressBarTest, ShowsOnlyAfterAboutASecondAndBlanksItsLineAtTheEnd) {
 TEST(ProgressBarTest, DuringALongCellOnlyTheSecondsMove) {
   std::ostringstream err;
   FakeClock time;
-  ProgressBar bar(err, true, 1, time.clock());
+  ProgressBar bar(err, true, 1, time.clock(), "classic values");
   time.now += 1500ms;
   bar.update(0);
   EXPECT_EQ(err.str(), "\rclassic values [........................................] 0 of 1, 1 s");
@@ -71,7 +71,7 @@ TEST(ProgressBarTest, StoppedTheBlankCoversTheEchoedCtrlC) {
   FakeClock time;
   std::string line;
   {
-    ProgressBar bar(err, true, 2, time.clock());
+    ProgressBar bar(err, true, 2, time.clock(), "classic values");
     time.now += 2s;
     bar.update(1);
     line = err.str();
@@ -87,7 +87,7 @@ TEST(ProgressBarTest, TheBlankCoversTheLongestCount) {
   FakeClock time;
   std::string last_line;
   {
-    ProgressBar bar(err, true, 100000, time.clock());
+    ProgressBar bar(err, true, 100000, time.clock(), "classic values");
     time.now += 2s;
     bar.update(99999);
     last_line = err.str();
@@ -103,7 +103,7 @@ TEST(ProgressBarTest, HidingBlanksTheLineAndTheNextCountDrawsItAgain) {
   std::ostringstream err;
   FakeClock time;
   {
-    ProgressBar bar(err, true, 40, time.clock());
+    ProgressBar bar(err, true, 40, time.clock(), "classic values");
     bar.hide();
     EXPECT_EQ(err.str(), "");
     time.now += 2s;
@@ -121,11 +121,24 @@ TEST(ProgressBarTest, HidingBlanksTheLineAndTheNextCountDrawsItAgain) {
   EXPECT_EQ(err.str(), "\r" + std::string(71, ' ') + "\r");
 }
 
+// Exact tables and observed statistics show the bar too, named for what they
+// work out.
+TEST(ProgressBarTest, NamesWhatIsWorkedOut) {
+  for (const char* label : {"exact values", "p-values"}) {
+    std::ostringstream err;
+    FakeClock time;
+    ProgressBar bar(err, true, 4, time.clock(), label);
+    time.now += 3s;
+    bar.update(1);
+    EXPECT_EQ(err.str(), "\r" + std::string(label) + " [##########..............................] 1 of 4, 3 s");
+  }
+}
+
 TEST(ProgressBarTest, SaysNothingWhenNotEnabled) {
   std::ostringstream err;
   FakeClock time;
   {
-    ProgressBar bar(err, false, 40, time.clock());
+    ProgressBar bar(err, false, 40, time.clock(), "classic values");
     time.now += 10s;
     bar.update(20);
   }

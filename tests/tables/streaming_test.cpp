@@ -83,10 +83,10 @@ TEST(StreamedRowsTest, TheBytesAreEveryCellsRowInOrder) {
   }
 }
 
-// 1401 df by 100 comparisons is more cells than are held while the error
-// column is undecided: a failing cell at the very end still brings it to
+// 1401 df by 100 comparisons, each cell worked out once as its row is
+// written: a failing cell at the very end still brings the error column to
 // the first row, and without that cell there is none.
-TEST(StreamedRowsTest, AFailingCellPastTheHeldValuesStillBringsTheErrorColumn) {
+TEST(StreamedRowsTest, AFailingCellAtTheEndStillBringsTheErrorColumn) {
   for (const char* threads : {"1", "6"}) {
     SCOPED_TRACE(threads);
     const auto failing = run_cli({"t", "--df", "1-1400,0.001", "-m", "1-100", "-f", "csv", "--threads", threads});
@@ -105,6 +105,30 @@ TEST(StreamedRowsTest, AFailingCellPastTheHeldValuesStillBringsTheErrorColumn) {
     EXPECT_EQ(passing.out.find("\"error\""), std::string::npos);
     EXPECT_TRUE(passing.out.ends_with("\"rate\": 5e-04, \"exact\": " + shortest(exact::critical_t(1400, 5e-4, 2)) +
                                       "}\n]\n"));
+  }
+}
+
+// The error column is there exactly when some cell has no value, which the
+// cells of each df below 1 at the smallest and largest rates tell: a value
+// above the double range at the smallest (t and F far out), below it at the
+// largest (F and chi-squared with tiny df near a rate of 1), none at either
+// though the df is below 1, and past 140,000 cells in the last df of a table.
+TEST(StreamedRowsTest, TheErrorColumnIsThereExactlyWhenSomeCellFails) {
+  const std::vector<std::vector<std::string>> tables{
+      {"t", "--df", "0.5,1-3", "-m", "1-3"},
+      {"t", "--df", "0.3,0.33,0.35", "-a", "1e-100", "-m", "1-3"},
+      {"f", "--df1", "1,2", "--df2", "0.5", "-a", "1e-100,0.05"},
+      {"f", "--df1", "0.001", "--df2", "5", "-a", "0.999", "-m", "1-1000"},
+      {"chi2", "--df", "0.001,0.01", "-a", "0.5,0.999", "-m", "1-3"},
+      {"chi2", "--df", "0.5,2", "-m", "1-1000", "--method", "holm"},
+      {"f", "--df1", "1-1400,0.001", "--df2", "5", "-a", "0.999", "-m", "1-100"},
+  };
+  for (const auto& table : tables) {
+    const auto answer = run_cli(with(table, {"-f", "csv"}));
+    SCOPED_TRACE(answer.out.substr(0, 200));
+    const bool some_cell_fails = answer.out.find(",no exact value found\n") != std::string::npos;
+    EXPECT_EQ(answer.status, some_cell_fails ? 1 : 0);
+    EXPECT_EQ(answer.out.substr(0, answer.out.find('\n')).ends_with(",error"), some_cell_fails);
   }
 }
 
