@@ -21,10 +21,12 @@ void ProgressBar::hide() {
 
 void ProgressBar::update(std::size_t done) {
   if (!enabled_ || done >= total_) return;
-  const auto elapsed = clock_() - start_;
+  const auto now = clock_();
+  const auto elapsed = now - start_;
   if (elapsed < kDelay) return;
+  const auto seconds = static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(elapsed).count());
+  if (!shown_.empty() && seconds == shown_seconds_ && now - drawn_at_ < kRedraw) return;
   const auto filled = static_cast<std::size_t>(kWidth * done / total_);
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(elapsed).count();
   const std::string line = label_ + " [" + std::string(filled, '#') + std::string(kWidth - filled, '.') +
                            "] " + std::to_string(done) + " of " + std::to_string(total_) + ", " +
                            std::to_string(seconds) + " s";
@@ -34,6 +36,8 @@ void ProgressBar::update(std::size_t done) {
   // Between hides the line only grows, as the counts of done cells and of
   // seconds do.
   shown_ = line;
+  shown_seconds_ = seconds;
+  drawn_at_ = now;
 }
 
 }  // namespace bonferroni::cli

@@ -15,6 +15,9 @@ class ProgressBar {
  public:
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
   inline static constexpr std::chrono::milliseconds kDelay{1000};
+  // A table of fast cells counts thousands of pieces a second: its line is
+  // written again at most this often, and whenever its seconds change.
+  inline static constexpr std::chrono::milliseconds kRedraw{100};
   inline static constexpr int kWidth = 40;
 
   // `enabled`: standard error is a terminal. `label` names what is worked out
@@ -42,6 +45,8 @@ class ProgressBar {
   std::string label_;
   std::chrono::steady_clock::time_point start_;
   std::string shown_;  // the line last written; empty while none is
+  std::chrono::steady_clock::time_point drawn_at_;
+  long long shown_seconds_ = 0;
   std::size_t echo_length_ = 0;
 };
 

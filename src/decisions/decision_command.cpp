@@ -22,7 +22,7 @@ int run_decision_command(Command command, const std::vector<std::string>& args, 
   const DecisionRequest& request = *parsed.request;
   Decisions decisions;
   try {
-    decisions = decide(request, input_text(request, streams.in));
+    decisions = decide(request, input_text(request, streams.in), streams);
   } catch (const InputError& error) {
     streams.err << "bonferroni: " << error.what() << "\n";
     return kUsageStatus;

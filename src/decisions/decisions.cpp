@@ -1,16 +1,21 @@
 #include "decisions/decisions.hpp"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
+#include <optional>
 
 #include "adjust/harmonic.hpp"
 #include "command/rate_methods.hpp"
 #include "command/ordered_work.hpp"
+#include "command/progress_bar.hpp"
 #include "command/usage_error.hpp"
 
 namespace bonferroni::cli {
@@ -134,18 +139,65 @@ void read_values(const DecisionRequest& request, std::string text, Decisions& de
   }
 }
 
-void observed_p_values(const DecisionRequest& request, Decisions& decisions) {
+// The rows' p-values and critical values, each a distribution's tail or
+// quantile of a microsecond or more (a tenth of a millisecond in 113 bits):
+// a million rows take seconds, so they are worked out in pieces on every
+// core and counted on the progress bar, which a terminal shows once the work
+// has run for about a second.
+class RowWork {
+ public:
+  RowWork(const Streams& streams, std::size_t total)
+      : bar_(streams.err, streams.err_is_terminal, total, [] { return std::chrono::steady_clock::now(); },
+             "observed statistics") {}
+
+  // Runs `row(i)` for each i below `rows`; each i is written by one thread.
+  void run(std::size_t rows, const std::function<void(std::size_t)>& row) {
+    const std::size_t pieces = (rows + kRowsPerPiece - 1) / kRowsPerPiece;
+    const unsigned threads = machine_threads();
+    run_in_order({pieces, threads, std::max<std::size_t>(threads, 2 * std::size_t{threads}),
+                  [&](std::size_t piece, std::size_t) {
+                    const std::size_t end = std::min(rows, (piece + 1) * kRowsPerPiece);
+                    for (std::size_t i = piece * kRowsPerPiece; i < end; ++i) row(i);
+                  },
+                  [&](std::size_t piece, std::size_t) {
+                    done_ += std::min(rows, (piece + 1) * kRowsPerPiece) - piece * kRowsPerPiece;
+                    bar_.update(done_);
+                    return true;
+                  },
+                  [&] { bar_.update(done_); }});
+  }
+
+ private:
+  static constexpr std::size_t kRowsPerPiece = 1024;
+  ProgressBar bar_;
+  std::size_t done_ = 0;
+};
+
+// How many rows' values the critical values work out: every row for each
+// method with a threshold by rank or with a df by row, one value otherwise.
+std::size_t critical_rows(const DecisionRequest& request, const Decisions& decisions) {
+  std::size_t rows = 0;
+  for (const adjust::Method method : request.methods) {
+    if (has_threshold(method) && (threshold_by_rank(method) || !decisions.row_df.empty())) {
+      rows += decisions.observed.size();
+    }
+  }
+  return rows;
+}
+
+void observed_p_values(const DecisionRequest& request, Decisions& decisions, RowWork& work) {
   const Statistic& statistic = *request.statistic;
   decisions.p.resize(decisions.observed.size());
-  for (std::size_t i = 0; i < decisions.observed.size(); ++i) {
+  work.run(decisions.observed.size(), [&](std::size_t i) {
     const CellDf& df = decisions.df_of(request, i);
     const bool missing = std::isnan(decisions.observed[i]) || std::isnan(df.df) || std::isnan(df.df1) ||
                          std::isnan(df.df2);
     decisions.p[i] = missing ? kMissing : statistic.p_value(df, decisions.observed[i], request.tails);
-  }
+  });
 }
 
-void critical_values(const DecisionRequest& request, const adjust::RankedPValues& ranked, Decisions& decisions) {
+void critical_values(const DecisionRequest& request, const adjust::RankedPValues& ranked, Decisions& decisions,
+                     RowWork& work) {
   const Statistic& statistic = *request.statistic;
   const double m = static_cast<double>(decisions.tests);
   const double harmonic = adjust::harmonic_number(m);
@@ -157,15 +209,15 @@ void critical_values(const DecisionRequest& request, const adjust::RankedPValues
     const double single = critical_value(statistic, request.df, threshold_rate(which, request.alpha, m, 0, harmonic),
                                          request.tails);
     const auto& order = ranked.ranked();
-    for (std::size_t k = 0; k < order.size(); ++k) {
+    if (!threshold_by_rank(which) && decisions.row_df.empty()) {
+      for (const auto& entry : order) method.critical[entry.index] = single;
+      continue;
+    }
+    work.run(order.size(), [&](std::size_t k) {
       const std::size_t row = order[k].index;
-      if (!threshold_by_rank(which) && decisions.row_df.empty()) {
-        method.critical[row] = single;
-        continue;
-      }
       const double rate = threshold_rate(which, request.alpha, m, static_cast<double>(k + 1), harmonic);
       method.critical[row] = critical_value(statistic, decisions.df_of(request, row), rate, request.tails);
-    }
+    });
   }
 }
 
@@ -191,10 +243,14 @@ std::string input_text(const DecisionRequest& request, std::istream* in) {
   return read_stream(file, error ? 0 : static_cast<std::size_t>(size));
 }
 
-Decisions decide(const DecisionRequest& request, std::string text) {
+Decisions decide(const DecisionRequest& request, std::string text, const Streams& streams) {
   Decisions decisions;
   read_values(request, std::move(text), decisions);
-  if (request.statistic != nullptr) observed_p_values(request, decisions);
+  std::optional<RowWork> work;
+  if (request.statistic != nullptr) {
+    work.emplace(streams, decisions.observed.size() + critical_rows(request, decisions));
+    observed_p_values(request, decisions, *work);
+  }
   for (const double p : decisions.p) decisions.present += std::isnan(p) ? 0 : 1;
   if (request.tests != 0 && request.tests < decisions.present) {
     throw InputError("--n: \"" + std::to_string(request.tests) + "\" is below the count of " +
@@ -220,7 +276,7 @@ Decisions decide(const DecisionRequest& request, std::string text) {
                   }
                 },
                 [](std::size_t, std::size_t) { return true; }});
-  if (request.statistic != nullptr) critical_values(request, ranked, decisions);
+  if (request.statistic != nullptr) critical_values(request, ranked, decisions, *work);
   if (request.sort) {
     decisions.order.reserve(decisions.p.size());
     for (const auto& entry : ranked.ranked()) decisions.order.push_back(entry.index);

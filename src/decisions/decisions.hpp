@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "adjust/adjust.hpp"
+#include "command/streams.hpp"
 #include "decisions/decision_input.hpp"
 #include "decisions/decision_request.hpp"
 
@@ -46,8 +47,9 @@ struct Decisions {
 // (the values are operands). Throws InputError.
 std::string input_text(const DecisionRequest& request, std::istream* in);
 
-// Reads the values from `text` (or the request's items) and decides.
-// Throws InputError.
-Decisions decide(const DecisionRequest& request, std::string text);
+// Reads the values from `text` (or the request's items) and decides; an
+// observed statistic's rows show their progress on `streams.err` when it is a
+// terminal. Throws InputError.
+Decisions decide(const DecisionRequest& request, std::string text, const Streams& streams);
 
 }  // namespace bonferroni::cli

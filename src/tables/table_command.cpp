@@ -169,7 +169,8 @@ int write_cell_rows(const Run& run) {
       return false;
     }
     writer.text() += slot.text;
-    if (writer.write_due()) bar.hide();
+    // Rows on the same terminal start on a blank line; elsewhere the bar stays.
+    if (writer.write_due() && run.streams.out_is_terminal) bar.hide();
     writer.piece_done();
     if (writer.failed()) {
       stopping = true;

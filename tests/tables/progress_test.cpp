@@ -4,6 +4,7 @@
 // it runs: its frames, at which the bar moves and Ctrl+C is looked for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <sstream>
@@ -124,7 +125,7 @@ TEST(ProgressBarTest, HidingBlanksTheLineAndTheNextCountDrawsItAgain) {
 // Exact tables and observed statistics show the bar too, named for what they
 // work out.
 TEST(ProgressBarTest, NamesWhatIsWorkedOut) {
-  for (const char* label : {"exact values", "p-values"}) {
+  for (const char* label : {"exact values", "observed statistics"}) {
     std::ostringstream err;
     FakeClock time;
     ProgressBar bar(err, true, 4, time.clock(), label);
@@ -132,6 +133,24 @@ TEST(ProgressBarTest, NamesWhatIsWorkedOut) {
     bar.update(1);
     EXPECT_EQ(err.str(), "\r" + std::string(label) + " [##########..............................] 1 of 4, 3 s");
   }
+}
+
+// A piece of exact cells is done every few microseconds: the line is written
+// again a tenth of a second later at the soonest, or when its seconds change.
+TEST(ProgressBarTest, FastCountsRedrawTheLineTenTimesASecondAtMost) {
+  std::ostringstream err;
+  FakeClock time;
+  ProgressBar bar(err, true, 1000, time.clock(), "exact values");
+  time.now += 1200ms;
+  for (std::size_t done = 1; done <= 900; ++done) {
+    time.now += 1ms;
+    bar.update(done);
+  }
+  // Drawn at 1.201 s and every 100 ms to 1.901 s, at 2.000 s (its seconds
+  // changed) and at 2.100 s.
+  const std::string text = err.str();
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 10) << text;
+  EXPECT_TRUE(text.ends_with("] 900 of 1000, 2 s")) << text;
 }
 
 TEST(ProgressBarTest, SaysNothingWhenNotEnabled) {
