@@ -27,16 +27,16 @@ using Policy = policies::policy<policies::overflow_error<policies::ignore_error>
 //   in y moves x by e (lambda - 1 - ln lambda) / (lambda - 1) <= e |sigma| relative:
 //   a quarter of e within the reach here, whatever the tail's size;
 // - the erfc's own few units, relative to the tail, move x by that over
-//   x g(x) / Q(x) (g the density), which is above 0.8 sqrt(a) > 180 at every x
+//   x g(x) / Q(x) (g the density), which is above 0.8 sqrt(a) = 80 at every x
 //   from the middle out;
 // - the second term is below a tenth of the first within the reach (about
 //   |eta| / 3 of it far out, 1 / sqrt(a) near the middle); its e^-y has up to
 //   6 y units of error, y below 300 for every rate the command line takes:
 //   2^-53 of a tenth of the tail, again over x g / Q, which there is above
-//   sqrt(2 a y) > 5000;
+//   sqrt(2 a y) > 2000;
 // - the sum's truncation: its polynomials in eta (of degrees 10 to 18 in
 //   eta, made for |sigma| up to 0.4) and its powers of 1 / a (nine, each
-//   1 / a = 2e-5 of the last at most) leave far less than 1e-19 of the sum,
+//   1 / a = 1e-4 of the last at most) leave far less than 1e-19 of the sum,
 //   and the sum's error moves x by about that over a, relatively.
 // Together x moves by under 2^-62 relative, 1/500 of a double's ulp, so the
 // long double root is trusted as closely as the other tails' are. The tests

@@ -243,9 +243,13 @@ const ExactCase kExactCases[] = {
     // Where Boost's inverse in plain double is far off (4.9e57) and the steps
     // from it run out: they start again from the long double inverse.
     {Stat::kF, 0.0038204, 11.842, 1.00603e-96, 1, "1.3032287552740280021e19", kMpmath},
-    // Chi-squared above 1e5 df, whose tails near the middle come from Temme's
+    // Chi-squared above 2e4 df, whose tails near the middle come from Temme's
     // expansion: from the middle (where Boost itself takes it) out to 1e-100,
     // both tails, and F with an infinite df2 through the same tails.
+    {Stat::kChi, 20001, 0, 0.999, 1, "19388.6333207925163771", kMpmath},
+    {Stat::kChi, 25000, 0, 1e-100, 1, "30062.5182675222964863", kMpmath},
+    {Stat::kChi, 43608, 0, 9.63065e-98, 1, "50089.8985320406513285", kMpmath},
+    {Stat::kChi, 70000, 0, 1e-60, 1, "76315.1399894892275381", kMpmath},
     {Stat::kChi, 1e5, 0, 0.5, 1, "99999.3333341234625593", kMpmath},
     {Stat::kChi, 200001, 0, 0.05, 1, "201042.435163873586569", kMpmath},
     {Stat::kChi, 3e5, 0, 0.999, 1, "297612.014903437771315", kMpmath},
