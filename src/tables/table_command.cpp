@@ -4,11 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <functional>
-#include <limits>
 #include <memory>
-#include <optional>
 #include <thread>
 
 #include "command/answer_output.hpp"
@@ -21,17 +18,23 @@
 namespace bonferroni::cli {
 namespace {
 
-// Each piece done costs the writing thread a wake-up of some microseconds, so
-// a piece of exact values holds enough cells to outweigh it (a z cell takes
-// 0.4 us). Classic searches take far longer, so their pieces are smaller: the
-// threads share the work evenly and the bar moves.
-constexpr std::size_t kExactCellsPerPiece = 128;
+// Each piece done costs the writing thread a wake-up of some microseconds,
+// tens on a busy machine, so a piece of exact values holds enough cells to
+// outweigh it (a z cell takes 0.3 us: 512 take 150 us; with 128, a 10^7-cell
+// z table on 15 threads of a busy machine took three times as long). Classic
+// searches take far longer, so their pieces are smaller: the threads share
+// the work evenly and the bar moves.
+constexpr std::size_t kExactCellsPerPiece = 512;
 constexpr std::size_t kClassicCellsPerPiece = 8;
 // Pieces done and not yet written: 8 a thread, so that no thread waits for a
 // slow neighbour or for the writing, and at most 64 unless there are more
-// threads, so that a long JSON answer holds a few MB (9 MB at 2,000,000 cells).
+// threads, so that a long JSON answer holds a few MB (15 MB at 2,000,000 cells
+// on 15 threads, 7 of them the program itself).
 constexpr std::size_t kPiecesPerThread = 8;
 constexpr std::size_t kMostPieces = 64;
+// A piece's cells are made, worked out and written this many at a time, so
+// that a slot holds its rows' text and few cells.
+constexpr std::size_t kCellsAtOnce = 128;
 // The cells of a table in pieces of equal length, the last one shorter.
 struct Pieces {
   std::size_t cells;
@@ -145,21 +148,23 @@ int write_cell_rows(const Run& run) {
   bool interrupted = false;
   auto work = [&](std::size_t piece, std::size_t slot_number) {
     Slot& slot = slots[slot_number];
-    slot.cells.clear();
     slot.text.clear();
     slot.failed = false;
     slot.interrupted = false;
-    for (std::size_t p = run.pieces.first(piece); p < run.pieces.end(piece); ++p) slot.cells.push_back(index.cell(p));
-    const std::size_t first = run.pieces.first(piece);
-    if (!fill_values(request, slot.cells, watch.of_piece())) {
-      slot.interrupted = true;
-      return;
+    const std::size_t end = run.pieces.end(piece);
+    for (std::size_t first = run.pieces.first(piece); first < end; first += kCellsAtOnce) {
+      slot.cells.clear();
+      for (std::size_t p = first; p < std::min(end, first + kCellsAtOnce); ++p) slot.cells.push_back(index.cell(p));
+      if (!fill_values(request, slot.cells, watch.of_piece())) {
+        slot.interrupted = true;
+        return;
+      }
+      for (std::size_t i = 0; i < slot.cells.size(); ++i) {
+        form.append_row(slot.text, request, columns, slot.cells[i], first + i);
+        slot.failed = slot.failed || slot.cells[i].failed();
+      }
     }
-    watch.piece_done(slot.cells.size());
-    for (std::size_t i = 0; i < slot.cells.size(); ++i) {
-      form.append_row(slot.text, request, columns, slot.cells[i], first + i);
-      slot.failed = slot.failed || slot.cells[i].failed();
-    }
+    watch.piece_done(end - run.pieces.first(piece));
   };
   auto take = [&](std::size_t, std::size_t slot_number) {
     const Slot& slot = slots[slot_number];
