@@ -83,9 +83,10 @@ Real newton(Real x, const Residual& residual_at, const Density& density) {
 
 // How near a double x is taken as it stands, in parts of the gap to the next
 // one: long double's 11 extra bits leave x within 1/64 ulp; where F's long
-// double tails are less sure (FTails::kLongWithWideMidpoint), 1/16 ulp.
+// double tails are less sure (FTails), 1/16 or 1/8 ulp.
 constexpr Real kTrusted = 31.0L / 64;
 constexpr Real kTrustedLargeDf = 7.0L / 16;
+constexpr Real kTrustedLargerDf = 3.0L / 8;
 // How near a midpoint a root is a tie that long double cannot settle, in
 // parts of the gap. The long double root is off by the roundings of its
 // residual's arguments (the z / sqrt(2) inside erfc, the t from r: about
@@ -349,7 +350,16 @@ enum class FTails {
   // 113-bit residual decides a midpoint where the root lies within
   // kTrustedLargeDf of it, seven times that error; one cell in eight.
   kLongWithWideMidpoint,
-  // Else (a df below 1, or both beyond those bounds): in 113 bits.
+  // df2 above 2000 and df1 from kLargeBetaOtherDf to 2000: the same, with
+  // the long double root up to 0.028 ulp off (4,000 cells of the band), so
+  // within kTrustedLargerDf of a midpoint, 4.5 times that; one cell in four.
+  kLongWithWiderMidpoint,
+  // Both above 2000: the long double tails leave the root up to about 20 ulp
+  // off (df near 1e9), close enough that one 113-bit step from there leaves
+  // it within 2^-90 relative, where Boost's inverse in plain double took two.
+  kLongThenWide,
+  // Else (a df below 1, or a df1 above 2000 with a df2 up to 2000, whose long
+  // double root may be 10^5 ulp off): in 113 bits.
   kWide,
 };
 
@@ -363,6 +373,8 @@ FTails f_tails(double df1, double df2) {
   if (std::min(df1, df2) < kWideSmallDf) return FTails::kWide;
   if (std::max(df1, df2) <= kWideBetaDf) return FTails::kLong;
   if (df2 > kWideBetaDf && df1 <= kLargeBetaOtherDf) return FTails::kLongWithWideMidpoint;
+  if (df2 > kWideBetaDf && df1 <= kWideBetaDf) return FTails::kLongWithWiderMidpoint;
+  if (df2 > kWideBetaDf) return FTails::kLongThenWide;
   return FTails::kWide;
 }
 
@@ -460,6 +472,11 @@ double critical_f(double df1, double df2, double p) {
       return rounded(stepped_root(quantile, long_residual, density), long_residual, wide_residual, kTrusted, kFTie);
     case FTails::kLongWithWideMidpoint:
       return rounded(stepped_root(quantile, long_residual, density), wide_residual, wide_residual, kTrustedLargeDf);
+    case FTails::kLongWithWiderMidpoint:
+      return rounded(stepped_root(quantile, long_residual, density), wide_residual, wide_residual, kTrustedLargerDf);
+    case FTails::kLongThenWide:
+      return rounded(newton(stepped_root(quantile, long_residual, density), wide_residual, density), wide_residual,
+                     wide_residual);
     case FTails::kWide:
       break;
   }

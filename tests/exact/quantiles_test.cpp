@@ -224,6 +224,13 @@ const ExactCase kExactCases[] = {
     {Stat::kF, 3.5, 7.25, 0.001, 1, "17.0364414684856330491", kMpmath},
     {Stat::kF, 12, 9, 1e-6, 1, "49.821777883005498126", kMpmath},
     {Stat::kF, 31.66186339212854, 1, 3.874605155895044e-81, 1, "4.17414985196336910243e+160", kMpmath},
+    // F with a df2 above 2000 and a df1 from 80 to 2000 (long double steps,
+    // 113 bits within 1/8 ulp of a midpoint), and with both above 2000 (one
+    // 113-bit step after the long double ones).
+    {Stat::kF, 150, 1e6, 0.7, 1, "0.936375646628610191514", kMpmath},
+    {Stat::kF, 1500, 2500, 1e-30, 1, "1.68336333830701483225", kMpmath},
+    {Stat::kF, 777, 1e10, 0.95, 1, "0.918037731942671087924", kMpmath},
+    {Stat::kF, 3000, 1e5, 0.05, 1, "1.04352152152230428318", kMpmath},
     // Where long double tails are not enough: F with a df above 2000 (with
     // df1 in the billions and a small df2, and with both near 1e9), chi-squared
     // with billions of df twenty deviations out, and df below 1, whose far
