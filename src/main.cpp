@@ -2,6 +2,12 @@
 // Linux platform, the program inside its frame, and the exit status of the way
 // it ended. With any other arguments: the command line, which answers and
 // exits with its own status.
+//
+// Stopped by Ctrl+C (the page's break, a table stopped in order), the process
+// dies of SIGINT once everything is given back, instead of exiting with 130:
+// a calling shell learns so that the user broke it, and a loop or script
+// around it stops too, where an exit of its own would make it go on.
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -55,17 +61,31 @@ int run_page(const std::optional<std::string>& printer_option) {
   return status;
 }
 
+int run_command_line(const std::vector<std::string>& args) {
+  using namespace bonferroni;
+  std::optional<BreakKeyWatch> break_key;
+  if (cli::stops_in_order_at_break(args)) break_key.emplace();
+  return cli::run_command_line(args, {std::cout, std::cerr, isatty(STDERR_FILENO) == 1, &BreakKeyWatch::pressed,
+                                      &std::cin, isatty(STDOUT_FILENO) == 1});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (const auto page = bonferroni::cli::page_arguments(args)) return run_page(page->printer);
+  if (const auto page = bonferroni::cli::page_arguments(args)) {
+    const int status = run_page(page->printer);
+    if (status == bonferroni::kBreakStatus) bonferroni::die_by_signal(SIGINT);
+    return status;
+  }
   try {
-    std::optional<bonferroni::BreakKeyWatch> break_key;
-    if (bonferroni::cli::stops_in_order_at_break(args)) break_key.emplace();
-    return bonferroni::cli::run_command_line(args, {std::cout, std::cerr, isatty(STDERR_FILENO) == 1,
-                                                    &bonferroni::BreakKeyWatch::pressed, &std::cin,
-                                                    isatty(STDOUT_FILENO) == 1});
+    const int status = run_command_line(args);
+    if (status == bonferroni::kBreakStatus) {
+      // The rows written before the break stay written.
+      std::cout.flush();
+      bonferroni::die_by_signal(SIGINT);
+    }
+    return status;
   } catch (const std::exception& failure) {
     // Not reached for valid input; should a library fail, it says why instead of aborting.
     std::cerr << "bonferroni: " << failure.what() << "\n";
