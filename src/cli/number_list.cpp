@@ -103,6 +103,7 @@ void append_range(std::vector<double>& values, std::string_view item, std::size_
     refuse(rule, item, "is a range without whole-number ends");
   }
   if (low > high) refuse(rule, item, "is a range whose start is above its end");
+  if (!rule.valid(low) || !rule.valid(high)) refuse(rule, item, "reaches values out of range");
   if (std::fabs(low) > kLastWholeStep || std::fabs(high) > kLastWholeStep) {
     refuse(rule, item, "is a range beyond 9007199254740992 (2^53), where doubles no longer hold every whole number");
   }
