@@ -31,6 +31,9 @@ timespec as_timespec(std::chrono::steady_clock::duration left) {
   return timespec{static_cast<time_t>(nanoseconds / 1'000'000'000), static_cast<long>(nanoseconds % 1'000'000'000)};
 }
 
+// A file system with no room left for the file (or the user's quota).
+bool disk_full(int error_number) { return error_number == ENOSPC || error_number == EDQUOT; }
+
 }  // namespace
 
 std::string PrinterSetup::process_search_path() {
@@ -146,13 +149,15 @@ void PrinterDevice::hold_file_job(int error_number) {
   held_reason_ = one_line_text(setup_.destination.name, PATH_MAX, Blanks::kKept) + ": " + std::strerror(error_number);
   // The file is given back as it was before this opening, so that no torn
   // copy stands in it; unless something else has written to it meanwhile.
-  const off_t appended = file_start_ + static_cast<off_t>(job_.size());
-  struct stat info {};
-  if (::fstat(port_fd_, &info) != 0 || info.st_size != appended || ::ftruncate(port_fd_, file_start_) != 0) {
-    held_reason_ += " (the part written stays in it)";
+  if (port_fd_ >= 0) {
+    const off_t appended = file_start_ + static_cast<off_t>(job_.size());
+    struct stat info {};
+    if (::fstat(port_fd_, &info) != 0 || info.st_size != appended || ::ftruncate(port_fd_, file_start_) != 0) {
+      held_reason_ += " (the part written stays in it)";
+    }
+    ::close(port_fd_);
+    port_fd_ = -1;
   }
-  ::close(port_fd_);
-  port_fd_ = -1;
   channel_ = Channel::kHeld;
 }
 
@@ -193,9 +198,16 @@ PrinterStatus PrinterDevice::open_port(int extra_flags) {
   const int fd =
       ::open(setup_.destination.name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | extra_flags, 0666);
   if (fd < 0) {
-    port_error_ = std::strerror(errno);
+    const int error = errno;
+    port_error_ = std::strerror(error);
+    if (file && disk_full(error)) {
+      // A disk too full to make the file holds the copy as one that fills up
+      // while it is written.
+      hold_file_job(error);
+      return PrinterStatus::kOk;
+    }
     if (file) return PrinterStatus::kUnavailable;
-    return status_from_open_error(errno).value_or(PrinterStatus::kUnavailable);
+    return status_from_open_error(error).value_or(PrinterStatus::kUnavailable);
   }
   // A file: only a regular one, whatever took the checked path's place since.
   if (file) {

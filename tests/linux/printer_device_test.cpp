@@ -432,12 +432,18 @@ TEST_F(PrinterDeviceTest, AFileThatRefusesAByteIsGivenBackAndTheWholeCopyKept) {
   const struct {
     const char* name;
     bool (*fill)(const fs::path& small, std::size_t bytes);  // in the child: the disk's limit
+    bool file_there;                                           // the file holds `before`, else it is not there
     fs::path state;                                            // where the copy is kept
     const char* why;
   } cases[] = {
-      {"a full disk", test_support::mount_small_disk, dir / "state" / "bonferroni", "No space left on device"},
-      {"a full disk holding the state folder too", test_support::mount_small_disk, small / "state" / "bonferroni",
-       "No space left on device"},
+      {"a full disk", [](const fs::path& at, std::size_t bytes) { return test_support::mount_small_disk(at, bytes); },
+       true, dir / "state" / "bonferroni", "No space left on device"},
+      {"a full disk holding the state folder too",
+       [](const fs::path& at, std::size_t bytes) { return test_support::mount_small_disk(at, bytes); }, true,
+       small / "state" / "bonferroni", "No space left on device"},
+      {"a disk with no room for one more file",
+       [](const fs::path& at, std::size_t bytes) { return test_support::mount_small_disk(at, bytes, 1); }, false,
+       dir / "state" / "bonferroni", "No space left on device"},
       {"a size limit",
        [](const fs::path&, std::size_t bytes) {
          // The limit's signal would end the process; the write fails instead.
@@ -445,7 +451,7 @@ TEST_F(PrinterDeviceTest, AFileThatRefusesAByteIsGivenBackAndTheWholeCopyKept) {
          const rlimit limit{bytes, bytes};
          return setrlimit(RLIMIT_FSIZE, &limit) == 0;
        },
-       dir / "state" / "bonferroni", "File too large"},
+       true, dir / "state" / "bonferroni", "File too large"},
   };
   std::string skipped;
   for (const auto& c : cases) {
@@ -456,7 +462,7 @@ TEST_F(PrinterDeviceTest, AFileThatRefusesAByteIsGivenBackAndTheWholeCopyKept) {
     const fs::path file = small / "copies.prn";
     const int status = test_support::in_child([&] {
       if (!c.fill(small, kDisk)) return kNoSmallDisk;
-      write_file(file, before, kNotExecutable);
+      if (c.file_there) write_file(file, before, kNotExecutable);
       PrinterSetup setup = standard(missing_port().string());
       setup.destination = {PrinterDestination::Kind::kFile, file.string()};
       setup.state_folder = c.state.string();
@@ -477,7 +483,7 @@ TEST_F(PrinterDeviceTest, AFileThatRefusesAByteIsGivenBackAndTheWholeCopyKept) {
       continue;
     }
     ASSERT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(read_file(dir / "file"), before) << "the file holds a torn copy";
+    EXPECT_EQ(read_file(dir / "file"), c.file_there ? before : "") << "the file holds a torn copy";
     const std::string told = read_file(dir / "told");
     const std::string head = "bonferroni: the print job was not written to " + file.string() + ": " + c.why + "; ";
     ASSERT_TRUE(told.starts_with(head)) << told;

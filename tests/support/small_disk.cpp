@@ -30,12 +30,13 @@ bool enter_user_namespace() {
 
 }  // namespace
 
-bool mount_small_disk(const std::filesystem::path& at, std::size_t bytes) {
+bool mount_small_disk(const std::filesystem::path& at, std::size_t bytes, std::size_t files) {
   if (::unshare(CLONE_NEWNS) != 0 && !enter_user_namespace()) return false;
   // Nothing mounted here may reach the parent's namespace.
   if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
-  const std::string size = "size=" + std::to_string(bytes) + ",mode=0700";
-  return ::mount("small-disk", at.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, size.c_str()) == 0;
+  std::string options = "size=" + std::to_string(bytes) + ",mode=0700";
+  if (files != 0) options += ",nr_inodes=" + std::to_string(files);
+  return ::mount("small-disk", at.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
 }
 
 }  // namespace bonferroni::test_support
