@@ -6,7 +6,9 @@
 // Stopped by Ctrl+C (the page's break, a table stopped in order), the process
 // dies of SIGINT once everything is given back, instead of exiting with 130:
 // a calling shell learns so that the user broke it, and a loop or script
-// around it stops too, where an exit of its own would make it go on.
+// around it stops too, where an exit of its own would make it go on. A table
+// stopped by SIGTERM or SIGHUP dies of that signal the same way, its rows
+// written whole.
 #include <signal.h>
 #include <unistd.h>
 
@@ -63,10 +65,10 @@ int run_page(const std::optional<std::string>& printer_option) {
 
 int run_command_line(const std::vector<std::string>& args) {
   using namespace bonferroni;
-  std::optional<BreakKeyWatch> break_key;
-  if (cli::stops_in_order_at_break(args)) break_key.emplace();
-  return cli::run_command_line(args, {std::cout, std::cerr, isatty(STDERR_FILENO) == 1, &BreakKeyWatch::pressed,
-                                      &std::cin, isatty(STDOUT_FILENO) == 1});
+  std::optional<StopSignalWatch> stop;
+  if (cli::stops_in_order_at_break(args)) stop.emplace();
+  return cli::run_command_line(args, {std::cout, std::cerr, isatty(STDERR_FILENO) == 1,
+                                      &StopSignalWatch::stop_asked, &std::cin, isatty(STDOUT_FILENO) == 1});
 }
 
 }  // namespace
@@ -81,9 +83,9 @@ int main(int argc, char** argv) {
   try {
     const int status = run_command_line(args);
     if (status == bonferroni::kBreakStatus) {
-      // The rows written before the break stay written.
+      // The rows written before the stop stay written, whole.
       std::cout.flush();
-      bonferroni::die_by_signal(SIGINT);
+      bonferroni::die_by_signal(bonferroni::StopSignalWatch::stop_signal());
     }
     return status;
   } catch (const std::exception& failure) {

@@ -199,17 +199,26 @@ void SignalHandlers::uninstall() {
   has_found_stack_ = false;
 }
 
-BreakKeyWatch::BreakKeyWatch() {
-  if (sigaction(SIGINT, nullptr, &found_) != 0 || found_.sa_handler == SIG_IGN) return;
-  struct sigaction action{};
-  sigemptyset(&action.sa_mask);
-  action.sa_handler = note_signal;
-  action.sa_flags = SA_RESTART;
-  installed_ = sigaction(SIGINT, &action, nullptr) == 0;
+StopSignalWatch::StopSignalWatch() {
+  for (std::size_t i = 0; i < std::size(kWatched); ++i) {
+    if (sigaction(kWatched[i], nullptr, &found_[i]) != 0 || found_[i].sa_handler == SIG_IGN) continue;
+    struct sigaction action{};
+    sigemptyset(&action.sa_mask);
+    action.sa_handler = note_signal;
+    action.sa_flags = SA_RESTART;
+    installed_[i] = sigaction(kWatched[i], &action, nullptr) == 0;
+  }
 }
 
-BreakKeyWatch::~BreakKeyWatch() {
-  if (installed_) sigaction(SIGINT, &found_, nullptr);
+StopSignalWatch::~StopSignalWatch() {
+  for (std::size_t i = 0; i < std::size(kWatched); ++i) {
+    if (installed_[i]) sigaction(kWatched[i], &found_[i], nullptr);
+  }
+}
+
+int StopSignalWatch::stop_signal() {
+  const int ending = ending_signal();
+  return ending != 0 ? ending : SIGINT;
 }
 
 int poll_unless_signalled(pollfd* fds, nfds_t count, const timespec* timeout, unsigned wake_events) {

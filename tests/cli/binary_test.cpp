@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -202,28 +203,32 @@ bool watching_the_break(pid_t pid, bool below) {
 // Ctrl+C in a table stops it in order and then kills it by SIGINT, not by an
 // exit of its own: a shell waiting for it (bash, which goes on after a child
 // that exited, taking the break as handled there) then stops too, and with it
-// the loop it runs. The rows written before the break stay, whole.
-TEST(BinaryTest, CtrlCInATableEndsItBySigintWithItsRowsSoFarWhole) {
-  const test_support::TempFolder folder("ctrl-c");
+// the loop it runs. SIGTERM and SIGHUP stop it the same way, and it dies of
+// them. The rows written before the signal stay, whole: none is torn.
+TEST(BinaryTest, AStopSignalEndsATableByItselfWithItsRowsSoFarWhole) {
+  const test_support::TempFolder folder("stop-signal");
   const std::string out = (folder.path() / "out").string();
   const std::vector<std::string> table{"t", "--df", "1-100000", "-m", "1-100", "--classic", "-f", "csv"};
   std::vector<std::string> words{BONFERRONI_BINARY};
   words.insert(words.end(), table.begin(), table.end());
-  GroupRun run(words, out);
-  ASSERT_TRUE(watching_the_break(run.pid, false));
-  // Some rows first.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (std::filesystem::file_size(out) < 100'000 && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    GroupRun run(words, out);
+    ASSERT_TRUE(watching_the_break(run.pid, false));
+    // Some rows first.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::filesystem::file_size(out) < 100'000 && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(-run.pid, signal);
+    const int status = run.wait(std::chrono::seconds(20));
+    ASSERT_TRUE(WIFSIGNALED(status)) << "wait status " << status;
+    EXPECT_EQ(WTERMSIG(status), signal);
+    const std::string rows = slurp(out);
+    ASSERT_GE(rows.size(), 100'000u);
+    EXPECT_TRUE(rows.starts_with("statistic,")) << rows.substr(0, 100);
+    EXPECT_EQ(rows.back(), '\n') << "a torn last row";
   }
-  kill(-run.pid, SIGINT);
-  const int status = run.wait(std::chrono::seconds(20));
-  ASSERT_TRUE(WIFSIGNALED(status)) << "wait status " << status;
-  EXPECT_EQ(WTERMSIG(status), SIGINT);
-  const std::string rows = slurp(out);
-  ASSERT_GE(rows.size(), 100'000u);
-  EXPECT_TRUE(rows.starts_with("statistic,")) << rows.substr(0, 100);
-  EXPECT_EQ(rows.back(), '\n') << "a torn last row";
 }
 
 TEST(BinaryTest, CtrlCInATableStopsTheShellLoopAroundIt) {
