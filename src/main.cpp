@@ -88,6 +88,11 @@ int main(int argc, char** argv) {
       bonferroni::die_by_signal(bonferroni::StopSignalWatch::stop_signal());
     }
     return status;
+  } catch (const std::bad_alloc&) {
+    // Said in words: the input or the table outgrew the memory the process may have.
+    std::cerr << "bonferroni: out of memory: the machine, or the limit on this process's memory, cannot hold what "
+                 "the command needs; give it less input, or a shorter table\n";
+    return bonferroni::cli::kValueFailedStatus;
   } catch (const std::exception& failure) {
     // Not reached for valid input; should a library fail, it says why instead of aborting.
     std::cerr << "bonferroni: " << failure.what() << "\n";

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -127,6 +128,14 @@ TEST(BinaryTest, AFailedWriteOfTheAnswerIsAnErrorWithStatusOne) {
   }
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 // A process started in a process group of its own, as a shell with job
 // control starts a command: a signal for the group reaches it and what it
 // starts, as Ctrl+C on a terminal reaches the foreground job.
@@ -246,6 +255,55 @@ TEST(BinaryTest, CtrlCInATableStopsTheShellLoopAroundIt) {
   ASSERT_NE(status, -1) << "the loop went on: " << slurp(log);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << "wait status " << status;
   EXPECT_EQ(slurp(log), "start 1\n");
+}
+
+// Input beyond the memory the process may have is said in words, not as the
+// name of a C++ exception.
+TEST(BinaryTest, InputBeyondMemoryIsAClearMessage) {
+  if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer maps far more address space than the limit";
+  const test_support::TempFolder folder("beyond-memory");
+  const std::string err = (folder.path() / "err").string();
+  int feed[2];
+  ASSERT_EQ(pipe(feed), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(feed[1]);
+    constexpr rlim_t kMemory = 128 << 20;
+    const rlimit limit{kMemory, kMemory};
+    const int error = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int out = open("/dev/null", O_WRONLY);
+    if (setrlimit(RLIMIT_AS, &limit) != 0 || error < 0 || out < 0 || dup2(feed[0], STDIN_FILENO) < 0 ||
+        dup2(out, STDOUT_FILENO) < 0 || dup2(error, STDERR_FILENO) < 0) {
+      _exit(127);
+    }
+    execl(BONFERRONI_BINARY, BONFERRONI_BINARY, "adjust", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(feed[0]);
+  // Valid p-values, more than the memory holds; the feed ends when the child does.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction found {};
+  sigaction(SIGPIPE, &ignore, &found);
+  const std::string lines = [] {
+    std::string text;
+    for (int i = 0; i < 1 << 16; ++i) text += "0.5\n";
+    return text;
+  }();
+  for (std::size_t sent = 0; sent < (std::size_t{1} << 30);) {
+    const ssize_t n = write(feed[1], lines.data(), lines.size());
+    if (n <= 0) break;
+    sent += static_cast<std::size_t>(n);
+  }
+  close(feed[1]);
+  sigaction(SIGPIPE, &found, nullptr);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const std::string said = slurp(err);
+  EXPECT_TRUE(said.starts_with("bonferroni: out of memory: ")) << said;
+  EXPECT_EQ(said.find("bad_alloc"), std::string::npos) << said;
 }
 
 TEST(BinaryTest, ThePrinterOptionWithOtherArgumentsIsRefused) {
