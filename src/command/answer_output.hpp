@@ -39,8 +39,4 @@ class AnswerWriter {
 // The whole answer at once.
 int write_answer(const Streams& streams, std::string_view text, int status);
 
-// Control bytes (and the C1 controls of UTF-8) as "?", line ends and tabs
-// kept: a table's own rows, shown on a terminal.
-void append_terminal_safe(std::string& out, std::string_view text);
-
 }  // namespace bonferroni::cli

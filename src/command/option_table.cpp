@@ -113,6 +113,8 @@ const OptionRow kRows[] = {
      "rows by p-value, smallest first (default: the input's order)"},
     {"--input", &OptionTexts::input, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "FILE",
      "read the values from FILE (- for standard input)"},
+    {"--max-line", &OptionTexts::max_line, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "SIZE",
+     "the longest input line taken, as sort -S writes sizes: bytes, or K, M, G, T (default 64M)"},
     {"--column", &OptionTexts::column, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "NAME",
      "the input is a CSV table (TSV when its header has tabs) with a header row: the values' "
      "column, by name or 1-based number"},
