@@ -79,7 +79,7 @@ void read_common(DecisionRequest& request, const OptionTexts& texts) {
   }
   if (!texts.n.empty()) {
     request.tests = static_cast<std::size_t>(
-        one_value(texts.n, {"--n", "a whole number of tests from 1, at least the count of p-values", count_valid,
+        one_value(texts.n, {"--n", "a whole number of tests from 1 to 9e15, at least the count of p-values", count_valid,
                             false, false, true}));
   }
   request.form = form_of(texts.format);

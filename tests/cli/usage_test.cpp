@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Refused, BadInputTest, ::testing::ValuesIn(kBadInputs))
 TEST(UsageMessageTest, EachMessageSaysWhatWasMeant) {
   constexpr std::string_view kAlphaAccepted =
       "accepted: rates from 1e-100 up to but not including 1, lists such as 0.05,0.01";
-  constexpr std::string_view kCountAccepted = "accepted: whole numbers from 1, lists and ranges such as 2-10,15,20";
+  constexpr std::string_view kCountAccepted = "accepted: whole numbers from 1 to 9e15, lists and ranges such as 2-10,15,20";
   constexpr std::string_view kOptions =
       "accepted: --alpha, --comparisons, --df, --df1, --df2, --tails, --method, --classic, --compare, --format, "
       "--digits, --threads, --help, --version";
@@ -130,6 +130,9 @@ TEST(UsageMessageTest, EachMessageSaysWhatWasMeant) {
        with("--comparisons: \"1,000,000\" is not taken: a comma separates list items and a point marks decimals; "
             "for one number write 1000000; ",
             kCountAccepted)},
+      // Past the largest count, the message says where the counts end.
+      {{"z", "-m", "1e16"}, with("--comparisons: \"1e16\" is out of range; ", kCountAccepted)},
+      {{"z", "-m", "5-1e16"}, with("--comparisons: \"5-1e16\" reaches values out of range; ", kCountAccepted)},
       {{"z", "-m", "0,5"},
        with("--comparisons: \"0,5\" is not taken: a comma separates list items and a point marks decimals; for one "
             "number write 0.5; ",
