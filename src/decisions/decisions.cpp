@@ -167,13 +167,27 @@ std::string input_text(const DecisionRequest& request, std::istream* in) {
   if (!request.reads_standard_input() && request.input.empty()) return {};
   std::string accepted;
   const ValueRule rule = value_rule(request, accepted);
-  // Plain values are looked at line by line as they come, so that a bad line
-  // (a file that is no list of values) is refused before the rest is read.
+  // Plain values are looked at line by line as they come, and a table's
+  // header as soon as it is whole, so that a file that is no list of values,
+  // or holds no such column, is refused before the rest is read.
   std::vector<double> checked;
+  bool header_seen = false;
   const LineSink check = [&](std::string_view line, std::size_t number) {
-    if (!request.column.empty()) return;
-    read_plain(line, rule, "line", number, checked);
-    checked.clear();
+    if (request.column.empty()) {
+      read_plain(line, rule, "line", number, checked);
+      checked.clear();
+      return;
+    }
+    if (header_seen || line.empty() || line == "\r") return;
+    header_seen = true;
+    std::optional<InputTable> header;
+    try {
+      // The blank lines before it keep the header's line number.
+      header.emplace(std::string(number - 1, '\n') + std::string(line));
+    } catch (const InputError&) {
+      return;  // a quoted name that goes on past the line: the whole table tells
+    }
+    header->column("--column", request.column);
   };
   if (request.reads_standard_input()) {
     if (in == nullptr) return {};

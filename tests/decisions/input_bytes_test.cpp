@@ -225,23 +225,41 @@ TEST(InputBytesTest, AnEndlessInputEndsAtTheLongestLine) {
 }
 
 // A large file that is no list of values is refused at its first bad line,
-// without being read whole.
+// and one that is no table with the column asked for at its header, without
+// being read whole.
 TEST(InputBytesTest, AJunkFileIsRefusedAtItsFirstLineUnread) {
   const test_support::TempFolder folder("junk");
-  const fs::path junk = folder.path() / "junk.bin";
+  const fs::path binary = folder.path() / "junk.bin";
+  const fs::path log = folder.path() / "access.log";
   {
-    std::ofstream out(junk, std::ios::binary);
+    std::ofstream out(binary, std::ios::binary);
     std::string block(1 << 20, '\0');
     unsigned state = 12345;
     for (char& c : block) c = static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
     for (int i = 0; i < 100; ++i) out << block;
+    std::ofstream lines(log, std::ios::binary);
+    std::string text;
+    while (text.size() < (1 << 20)) text += "GET /index.html 200 5120\n";
+    for (int i = 0; i < 100; ++i) lines << text;
   }
-  const Ran ran = run_binary_with({"adjust", "--input", junk.string()}, folder.path() / "err");
-  ASSERT_TRUE(WIFEXITED(ran.status)) << ran.status;
-  EXPECT_EQ(WEXITSTATUS(ran.status), 2);
-  EXPECT_TRUE(ran.err.starts_with("bonferroni: line 1: \"")) << ran.err;
-  EXPECT_NE(ran.err.find("is not a number"), std::string::npos) << ran.err;
-  EXPECT_LT(ran.max_kilobytes, 50 * 1024) << "the file was read whole";
+  const struct {
+    std::vector<std::string> args;
+    std::string says;
+  } cases[] = {
+      {{"adjust", "--input", binary.string()}, "bonferroni: line 1: \""},
+      {{"adjust", "--input", log.string()},
+       "bonferroni: line 1, item 1: \"GET\" is not a number; accepted: p-values from 0 to 1"},
+      {{"adjust", "--input", log.string(), "--column", "p"},
+       "bonferroni: --column: \"p\" is not a column of the header (line 1); accepted: one of its names"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const Ran ran = run_binary_with(c.args, folder.path() / "err");
+    ASSERT_TRUE(WIFEXITED(ran.status)) << ran.status;
+    EXPECT_EQ(WEXITSTATUS(ran.status), 2);
+    EXPECT_TRUE(ran.err.starts_with(c.says)) << ran.err;
+    EXPECT_LT(ran.max_kilobytes, 50 * 1024) << "the file was read whole";
+  }
 }
 
 // The file offset of the input file `path` open in process `pid`; -1 before
