@@ -65,10 +65,11 @@ int run_page(const std::optional<std::string>& printer_option) {
 
 int run_command_line(const std::vector<std::string>& args) {
   using namespace bonferroni;
-  std::optional<StopSignalWatch> stop;
-  if (cli::stops_in_order_at_break(args)) stop.emplace();
+  const StopSignalWatch stop(cli::stops_in_order_at_break(args) ? StopSignalWatch::From::kStart
+                                                                 : StopSignalWatch::From::kStopInOrder);
   return cli::run_command_line(args, {std::cout, std::cerr, isatty(STDERR_FILENO) == 1,
-                                      &StopSignalWatch::stop_asked, &std::cin, isatty(STDOUT_FILENO) == 1});
+                                      &StopSignalWatch::stop_asked, &std::cin, isatty(STDOUT_FILENO) == 1,
+                                      &StopSignalWatch::stop_in_order});
 }
 
 }  // namespace
@@ -82,7 +83,9 @@ int main(int argc, char** argv) {
   }
   try {
     const int status = run_command_line(args);
-    if (status == bonferroni::kBreakStatus) {
+    // A table stopped answers with the page's break status, the same number.
+    static_assert(bonferroni::cli::kStoppedStatus == bonferroni::kBreakStatus);
+    if (status == bonferroni::cli::kStoppedStatus) {
       // The rows written before the stop stay written, whole.
       std::cout.flush();
       bonferroni::die_by_signal(bonferroni::StopSignalWatch::stop_signal());

@@ -176,7 +176,7 @@ void write_decision_rows(const Decisions& decisions, AnswerWriter& writer, const
                 [&](std::size_t, std::size_t slot) {
                   writer.text() += texts[slot];
                   writer.piece_done();
-                  return true;
+                  return !writer.stopped();
                 }});
 }
 

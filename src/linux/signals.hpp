@@ -79,7 +79,12 @@ class SignalHandlers {
 // stays ignored; the dispositions found are put back at the end.
 class StopSignalWatch {
  public:
-  StopSignalWatch();
+  // When the signals are noted: from the start (a table, which stops in order
+  // at once), or only from `stop_in_order` on (a decision, which may wait in a
+  // read of its input: till then each signal ends the process at once, as its
+  // default action would, and from then on its answer stops at a row's end).
+  enum class From : bool { kStart, kStopInOrder };
+  explicit StopSignalWatch(From from);
   ~StopSignalWatch();
   StopSignalWatch(const StopSignalWatch&) = delete;
   StopSignalWatch& operator=(const StopSignalWatch&) = delete;
@@ -87,6 +92,8 @@ class StopSignalWatch {
   static bool stop_asked() { return signal_event_noted(kBreakEvent | kTerminateEvent | kHangupEvent); }
   // The signal to die of once stopped: the first SIGTERM or SIGHUP, else SIGINT.
   static int stop_signal();
+  // From here on the signals are noted (From::kStopInOrder).
+  static void stop_in_order();
 
  private:
   static constexpr int kWatched[] = {SIGINT, SIGTERM, SIGHUP};
