@@ -6,9 +6,9 @@
 // Stopped by Ctrl+C (the page's break, a table stopped in order), the process
 // dies of SIGINT once everything is given back, instead of exiting with 130:
 // a calling shell learns so that the user broke it, and a loop or script
-// around it stops too, where an exit of its own would make it go on. A table
-// stopped by SIGTERM or SIGHUP dies of that signal the same way, its rows
-// written whole.
+// around it stops too, where an exit of its own would make it go on. A table,
+// or a decision's answer, stopped by SIGTERM or SIGHUP dies of that signal the
+// same way, its rows written whole.
 #include <signal.h>
 #include <unistd.h>
 

@@ -72,8 +72,8 @@ class SignalHandlers {
 };
 
 // The command line's stop: while it stands, Ctrl+C (SIGINT, noted as the
-// break), SIGTERM and SIGHUP are noted, so that a long table can stop in
-// order, its progress line blanked and its rows written whole, and the
+// break), SIGTERM and SIGHUP are noted, so that a long table or answer can
+// stop in order, a progress line blanked and its rows written whole, and the
 // process then die of the signal. A signal found ignored (SIGINT for a job a
 // shell without job control started in the background, SIGHUP under nohup)
 // stays ignored; the dispositions found are put back at the end.
