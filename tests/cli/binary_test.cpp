@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/sanitizer.hpp"
 #include "support/temp_folder.hpp"
 
 namespace bonferroni {
@@ -127,14 +128,6 @@ TEST(BinaryTest, AFailedWriteOfTheAnswerIsAnErrorWithStatusOne) {
     EXPECT_EQ(run.err, "bonferroni: write error: " + c.says + "\n");
   }
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
 
 // A process started in a process group of its own, as a shell with job
 // control starts a command: a signal for the group reaches it and what it
@@ -260,7 +253,7 @@ TEST(BinaryTest, CtrlCInATableStopsTheShellLoopAroundIt) {
 // Input beyond the memory the process may have is said in words, not as the
 // name of a C++ exception.
 TEST(BinaryTest, InputBeyondMemoryIsAClearMessage) {
-  if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer maps far more address space than the limit";
+  if (test_support::kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer maps far more address space than the limit";
   const test_support::TempFolder folder("beyond-memory");
   const std::string err = (folder.path() / "err").string();
   int feed[2];

@@ -20,6 +20,7 @@
 
 #include "decisions/decision_input.hpp"
 #include "support/cli_run.hpp"
+#include "support/sanitizer.hpp"
 #include "support/temp_folder.hpp"
 
 namespace bonferroni::cli {
@@ -219,7 +220,10 @@ TEST(InputBytesTest, AnEndlessInputEndsAtTheLongestLine) {
   EXPECT_EQ(ran.err, "bonferroni: --input \"/dev/zero\", line 1: longer than 64M, the longest line --max-line "
                      "takes; accepted: text with shorter lines (this may be no text file), or a larger --max-line "
                      "SIZE, such as --max-line 1G\n");
-  EXPECT_LT(ran.max_kilobytes, 200 * 1024);
+  // AddressSanitizer keeps freed memory aside: the bound is the program's own.
+  if (!test_support::kAddressSanitizer) {
+    EXPECT_LT(ran.max_kilobytes, 200 * 1024);
+  }
   const Ran raised = run_binary_with({"adjust", "--input", "/dev/zero", "--max-line", "1K"}, folder.path() / "err");
   EXPECT_NE(raised.err.find("longer than 1K,"), std::string::npos) << raised.err;
 }
@@ -252,13 +256,15 @@ TEST(InputBytesTest, AJunkFileIsRefusedAtItsFirstLineUnread) {
       {{"adjust", "--input", log.string(), "--column", "p"},
        "bonferroni: --column: \"p\" is not a column of the header (line 1); accepted: one of its names"},
   };
+  // What the program holds to refuse a small input, whatever the build.
+  const long baseline = run_binary_with({"adjust", "--input", "/dev/null"}, folder.path() / "err").max_kilobytes;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.back());
     const Ran ran = run_binary_with(c.args, folder.path() / "err");
     ASSERT_TRUE(WIFEXITED(ran.status)) << ran.status;
     EXPECT_EQ(WEXITSTATUS(ran.status), 2);
     EXPECT_TRUE(ran.err.starts_with(c.says)) << ran.err;
-    EXPECT_LT(ran.max_kilobytes, 50 * 1024) << "the file was read whole";
+    EXPECT_LT(ran.max_kilobytes, baseline + 32 * 1024) << "the file of 100 MB was read whole";
   }
 }
 
