@@ -210,7 +210,8 @@ std::string input_text(const DecisionRequest& request, std::istream* in) {
   // (or written to) while it is read is not taken for the whole of it.
   const bool regular = std::filesystem::is_regular_file(path, error);
   const std::uintmax_t size = regular ? std::filesystem::file_size(path, error) : 0;
-  InputText read = read_input_text(file.rdbuf(), source, request.max_line, true, check);
+  InputText read =
+      read_input_text(file.rdbuf(), source, request.max_line, true, check, error ? 0 : static_cast<std::size_t>(size));
   if (regular) {
     const std::uintmax_t now = std::filesystem::file_size(path, error);
     if (error || read.bytes != size || now != size) {

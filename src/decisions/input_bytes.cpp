@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <limits>
+#include <new>
 
 #include "decisions/decision_input.hpp"
 #include "command/names.hpp"
@@ -19,8 +20,16 @@ constexpr std::array<char, 5> kUnits{'\0', 'K', 'M', 'G', 'T'};
 // after when not kept; the line still open stays at the end.
 class Lines {
  public:
-  Lines(std::string_view source, std::size_t max_line, bool keep, const LineSink& sink)
-      : source_(source), max_line_(max_line), keep_(keep), sink_(sink) {}
+  Lines(std::string_view source, std::size_t max_line, bool keep, const LineSink& sink, std::size_t expected)
+      : source_(source), max_line_(max_line), keep_(keep), sink_(sink) {
+    // A file's size spares the kept text its growing copies; a size too
+    // large to set aside at once (a sparse file) is read as it comes, to
+    // meet the longest line or the end of the memory there.
+    try {
+      if (keep_) text_.reserve(expected);
+    } catch (const std::bad_alloc&) {
+    }
+  }
 
   void take(std::string_view bytes) {
     std::size_t from = 0;
@@ -107,8 +116,8 @@ class Lines {
 }  // namespace
 
 InputText read_input_text(std::streambuf* in, std::string_view source, std::size_t max_line, bool keep,
-                          const LineSink& sink) {
-  Lines lines(source, max_line, keep, sink);
+                          const LineSink& sink, std::size_t expected) {
+  Lines lines(source, max_line, keep, sink, expected);
   InputText read;
   std::string chunk(kChunk, '\0');
   // The mark is looked for in the first three bytes, however they arrive.

@@ -34,9 +34,10 @@ struct InputText {
 // also without a line end). With `keep` the text is kept whole and returned
 // (a table gives its rows back); without, each line is dropped once the sink
 // has it. A line longer than `max_line` bytes throws InputError naming
-// `source` ("standard input"), the line, the limit and --max-line.
+// `source` ("standard input"), the line, the limit and --max-line. A kept
+// text has room for `expected` bytes from the start (a regular file's size).
 InputText read_input_text(std::streambuf* in, std::string_view source, std::size_t max_line, bool keep,
-                          const LineSink& sink);
+                          const LineSink& sink, std::size_t expected = 0);
 
 // "64M" for a size of whole mebibytes, and so on: a size as --max-line takes it.
 std::string size_text(std::size_t bytes);
