@@ -47,21 +47,6 @@ bool values_as_observed(const FirstWordCommand& command, const Options& observed
   });
 }
 
-// The names of the options only a statistic's decisions have.
-std::vector<std::string> decision_only(const CompletedCommands& commands) {
-  std::vector<std::string> names;
-  for (const CompletedOption& option : commands.observed) {
-    if (!has_option(commands.tables, option.names.front())) names.insert(names.end(), option.names.begin(), option.names.end());
-  }
-  return names;
-}
-
-std::vector<std::string> first_words(const CompletedCommands& commands) {
-  std::vector<std::string> words;
-  for (const FirstWordCommand& command : commands.commands) words.push_back(command.word);
-  return words;
-}
-
 std::string joined(const std::vector<std::string>& words, std::string_view between = " ") {
   std::string text;
   for (const std::string& word : words) text += (text.empty() ? "" : std::string(between)) + word;
@@ -74,6 +59,35 @@ std::vector<std::string> names_of(const Options& options, bool value_takers_only
     if (!value_takers_only || option.takes_value()) names.insert(names.end(), option.names.begin(), option.names.end());
   }
   return names;
+}
+
+// The names of the options only a statistic's decisions have.
+std::vector<std::string> decision_only(const CompletedCommands& commands) {
+  std::vector<std::string> names;
+  for (const CompletedOption& option : commands.observed) {
+    if (!has_option(commands.tables, option.names.front())) names.insert(names.end(), option.names.begin(), option.names.end());
+  }
+  return names;
+}
+
+// The names of the options that take a value, whichever command has them.
+std::vector<std::string> value_taking_names(const CompletedCommands& commands) {
+  std::vector<std::string> names;
+  auto add = [&names](const Options& options) {
+    for (const std::string& name : names_of(options, true)) {
+      if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+  };
+  add(commands.tables);
+  add(commands.observed);
+  for (const FirstWordCommand& command : commands.commands) add(command.options);
+  return names;
+}
+
+std::vector<std::string> first_words(const CompletedCommands& commands) {
+  std::vector<std::string> words;
+  for (const FirstWordCommand& command : commands.commands) words.push_back(command.word);
+  return words;
 }
 
 // Inside single quotes.
@@ -111,13 +125,11 @@ std::string bash_value_cases(const Options& options) {
 std::string bash_script(const CompletedCommands& commands) {
   const Options after_statistic = merged(commands.tables, commands.observed);
   Options decisions = commands.observed;  // the value cases of every decision
-  Options every = after_statistic;        // every command's options
   // What each word of the line does in the loop over it: a command's first
   // word sets the command (a decision's also `decision`), the next operand
   // of a command that takes a statistic its statistic.
   std::string operand_arms, statistic_arms, own_value_arms, names_arms, statistic_words, statistic_local;
   for (const FirstWordCommand& command : commands.commands) {
-    every = merged(every, command.options);
     const bool decision = values_as_observed(command, commands.observed);
     operand_arms += "        elif ((i == 1)) && [[ $word == " + command.word + " ]]; then\n"
                     "          command=" + command.word + (decision ? " decision=1" : "") + "\n";
@@ -142,7 +154,6 @@ std::string bash_script(const CompletedCommands& commands) {
     }
   }
   const std::string words = joined(first_words(commands), ", ");
-  const std::vector<std::string> value_names = names_of(every, true);
   return "# bash completion for bonferroni: bonferroni --completion bash\n"
          "# The word as the command will get it: a leading quote and the backslashes\n"
          "# typed before blanks taken off, so that a name with blanks finds its file.\n"
@@ -224,7 +235,7 @@ std::string bash_script(const CompletedCommands& commands) {
          "      " + joined(decision_only(commands), "|") + ") decision=1 ;;\n"
          "    esac\n"
          "    case $word in\n"
-         "      " + joined(value_names, "|") + ")\n"
+         "      " + joined(value_taking_names(commands), "|") + ")\n"
          "        ((i++))\n"
          "        [[ ${COMP_WORDS[i]} == = ]] && ((i++)) ;;\n"
          "      :) ((i++)) ;;\n"
