@@ -19,10 +19,6 @@ bool takes_path(const CompletedOption& option) { return option.value_name == "DE
 // The values in a comma list: the last item is completed.
 bool takes_list(const CompletedOption& option) { return option.value_name == "LIST" && !option.values.empty(); }
 
-bool same_completion(const CompletedOption& a, const CompletedOption& b) {
-  return a.names == b.names && a.value_name == b.value_name && a.values == b.values;
-}
-
 bool has_option(const Options& options, const std::string& name) {
   return std::any_of(options.begin(), options.end(),
                      [&name](const CompletedOption& option) { return option.names.front() == name; });
@@ -34,17 +30,6 @@ Options merged(Options first, const Options& second) {
     if (!has_option(first, option.names.front())) first.push_back(option);
   }
   return first;
-}
-
-// Whether the values after each of the command's options complete as after
-// the same option of observations: then the command is a decision as they are
-// (adjust), and one list of value cases serves both.
-bool values_as_observed(const FirstWordCommand& command, const Options& observed) {
-  return std::all_of(command.options.begin(), command.options.end(), [&observed](const CompletedOption& option) {
-    return !option.takes_value() ||
-           std::any_of(observed.begin(), observed.end(),
-                       [&option](const CompletedOption& other) { return same_completion(option, other); });
-  });
 }
 
 std::string joined(const std::vector<std::string>& words, std::string_view between = " ") {
@@ -124,22 +109,16 @@ std::string bash_value_cases(const Options& options) {
 
 std::string bash_script(const CompletedCommands& commands) {
   const Options after_statistic = merged(commands.tables, commands.observed);
-  Options decisions = commands.observed;  // the value cases of every decision
   // What each word of the line does in the loop over it: a command's first
-  // word sets the command (a decision's also `decision`), the next operand
-  // of a command that takes a statistic its statistic.
-  std::string operand_arms, statistic_arms, own_value_arms, names_arms, statistic_words, statistic_local;
+  // word sets the command, the next operand of a command that takes a
+  // statistic its statistic; after an option, each command completes the
+  // values of its own options.
+  std::string operand_arms, statistic_arms, value_arms, names_arms, statistic_words, statistic_local;
   for (const FirstWordCommand& command : commands.commands) {
-    const bool decision = values_as_observed(command, commands.observed);
     operand_arms += "        elif ((i == 1)) && [[ $word == " + command.word + " ]]; then\n"
-                    "          command=" + command.word + (decision ? " decision=1" : "") + "\n";
-    if (decision) {
-      decisions = merged(decisions, command.options);
-    } else {
-      own_value_arms += "  " + std::string(own_value_arms.empty() ? "if" : "elif") + " [[ $command == " +
-                        command.word + " ]]; then\n    case $prev in\n" + bash_value_cases(command.options) +
-                        "    esac\n";
-    }
+                    "          command=" + command.word + "\n";
+    value_arms += "  " + std::string(value_arms.empty() ? "if" : "elif") + " [[ $command == " + command.word +
+                  " ]]; then\n    case $prev in\n" + bash_value_cases(command.options) + "    esac\n";
     names_arms += "    " + std::string(names_arms.empty() ? "if" : "elif") + " [[ $command == " + command.word +
                   " ]]; then\n      names='" + joined(names_of(command.options)) + "'\n";
     if (!command.statistics.empty()) {
@@ -249,9 +228,9 @@ std::string bash_script(const CompletedCommands& commands) {
          "        fi ;;\n"
          "    esac\n"
          "  done\n" +
-         own_value_arms + (own_value_arms.empty() ? "  if" : "  elif") + " [[ -n $decision ]]; then\n"
+         value_arms + (value_arms.empty() ? "  if" : "  elif") + " [[ -n $decision ]]; then\n"
          "    case $prev in\n" +
-         bash_value_cases(decisions) +
+         bash_value_cases(commands.observed) +
          "    esac\n"
          "  else\n"
          "    case $prev in\n" +

@@ -27,7 +27,8 @@ CompletedOption option(std::vector<std::string> names, std::string value_name = 
 }
 
 // A small command line: statistics z and t, whose tables take --alpha and
-// --format and whose observations take --observed and a decision's --method;
+// --format and whose observations take --observed, --tails and a decision's
+// --method;
 // "decide" (a decision's options, p-values after it), "plan" (a statistic,
 // then its own options) and "group" (an option with words of its own).
 CompletedCommands small_table() {
@@ -36,7 +37,7 @@ CompletedCommands small_table() {
   const CompletedOption method = option({"--method"}, "LIST", {"bonferroni", "holm"});
   return {{"z", "t"},
           {help, option({"--alpha", "-a"}, "LIST"), format},
-          {help, option({"--observed"}, "LIST"), method, format},
+          {help, option({"--observed"}, "LIST"), option({"--tails"}, "N", {"1", "2"}), method, format},
           {{"decide", {help, method, format, option({"--input"}, "FILE")}, {}, "p-value"},
            {"plan", {help, option({"--effect"}, "D"), option({"--design"}, "NAME", {"two-sample", "paired"})},
             {"z", "t"}, ""},
@@ -97,8 +98,10 @@ TEST_F(CompletionTest, BashOffersEachCommandsWordsAndOnlyItsOptions) {
       {{"decide", "--method", "holm,b"}, "holm,bonferroni"},
       {{"decide", "-f", "c"}, "csv"},
       {{"decide", "0.01", ""}, ""},
+      {{"decide", "--tails", ""}, ""},  // the observations' option, not decide's
       // A statistic's line: the tables' options and the observations', none of the commands'.
-      {{"t", "-"}, "--help -h --alpha -a --format -f --observed --method"},
+      {{"t", "-"}, "--help -h --alpha -a --format -f --observed --tails --method"},
+      {{"z", "--observed", "1.5", "--tails", ""}, "1 2"},
       {{"t", "--de"}, ""},
       {{"t", "--design", ""}, ""},
       {{"z", "--observed", "1.5", "--method", "h"}, "holm"},
