@@ -42,8 +42,9 @@ struct OptionRow {
   const char* type;                 // the value's name in --help ("LIST"), null for a flag
   const char* help;
   bool alone = false;               // taken only alone (the page's --printer): not among the accepted
-  // The words its value is one of, for the completion scripts, from the list
-  // the parser checks against; null for a value to type.
+  // The words its value is one of, which the completion scripts offer (for
+  // LIST, as the items of a comma list); null for a value to type. Made from
+  // the list the parser checks (kFormNames, rate_methods()), so both read one.
   std::vector<std::string> (*words)() = nullptr;
 };
 
