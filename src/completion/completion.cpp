@@ -50,7 +50,9 @@ std::vector<std::string> names_of(const Options& options, bool value_takers_only
 std::vector<std::string> decision_only(const CompletedCommands& commands) {
   std::vector<std::string> names;
   for (const CompletedOption& option : commands.observed) {
-    if (!has_option(commands.tables, option.names.front())) names.insert(names.end(), option.names.begin(), option.names.end());
+    if (!has_option(commands.tables, option.names.front())) {
+      names.insert(names.end(), option.names.begin(), option.names.end());
+    }
   }
   return names;
 }

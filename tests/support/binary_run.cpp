@@ -14,7 +14,8 @@ BinaryAnswer run_binary(const std::vector<std::string>& args, const std::string&
   return run_executable(BONFERRONI_BINARY, args, input);
 }
 
-BinaryAnswer run_executable(const std::string& program, const std::vector<std::string>& args, const std::string& input) {
+BinaryAnswer run_executable(const std::string& program, const std::vector<std::string>& args,
+                            const std::string& input) {
   const TempFolder folder("binary-run");
   const auto in_path = folder.path() / "in";
   const auto out_path = folder.path() / "out";
