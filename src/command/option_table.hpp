@@ -22,13 +22,15 @@ enum class Command : std::uint8_t {
   kTable = 1,     // bonferroni STATISTIC ...: critical values
   kObserved = 2,  // bonferroni STATISTIC --observed ...: the decisions on observations
   kAdjust = 4,    // bonferroni adjust ...: the decisions on p-values
+  kPower = 8,     // bonferroni power STATISTIC ...: power, sample size or effect at the corrected level
 };
 constexpr unsigned bit(Command command) { return static_cast<unsigned>(command); }
 
 // The texts as the options took them, for every command; empty when not given.
 struct OptionTexts {
   std::string statistic, observed, alpha, comparisons, df, df1, df2, df_column, df1_column, df2_column, tails,
-      method, format, digits, threads, printer, n, input, column, label;
+      method, format, digits, threads, printer, n, input, column, label, d, design, ratio, groups, f, f2, w, rho,
+      power, goal;
   bool classic = false;
   bool compare = false;
   bool sort = false;
