@@ -1,6 +1,8 @@
 #include "exact/boost_tables.hpp"
 #include "power/noncentral_t.hpp"
 
+#include "exact/p_values.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -95,7 +97,10 @@ Real log1p_minus(Real u) {
 // g(s) = 2 (df/2)^(df/2) s^(df - 1) e^(-df s^2 / 2) / Gamma(df / 2).
 class Integrand {
  public:
-  Integrand(Real df, Real alpha, Real beta) : df_(df), alpha_(alpha), beta_(beta) {
+  // `coarse`: the tail is known to be below 2^-12 of what it is added to, so
+  // the exponential and erfc of each value are taken in double, which leaves
+  // the sum's last bits as they are at a third of the cost.
+  Integrand(Real df, Real alpha, Real beta, bool coarse) : df_(df), alpha_(alpha), beta_(beta), coarse_(coarse) {
     // log g(s) = c + (df - 1) log s - df (s^2 - 1) / 2, with
     // c = log 2 + a log a - a - log Gamma(a), a = df / 2: at large df the
     // terms cancel to log(df / pi) / 2 less Stirling's correction.
@@ -124,6 +129,9 @@ class Integrand {
 
   Real value(Real s) const {
     const Real z = alpha_ * s + beta_;
+    if (coarse_ && z < 35) {
+      return std::exp(static_cast<double>(log_density(s))) * std::erfc(static_cast<double>(z * kInvRootTwo)) / 2;
+    }
     if (z < kFarZ) return std::exp(log_density(s)) * normal_upper(z);
     return std::exp(log_density(s) + log_normal_upper(z));
   }
@@ -140,6 +148,7 @@ class Integrand {
   Real df_;
   Real alpha_;
   Real beta_;
+  bool coarse_;
   Real constant_ = 0;
 };
 
@@ -264,16 +273,26 @@ Real boost_tail(double df, double ncp, double t, bool upper) {
   return upper ? bm::cdf(bm::complement(distribution, Real(t))) : bm::cdf(distribution, Real(t));
 }
 
+// Whether a tail on the far side of the noncentrality (t and ncp of opposite
+// signs; the sign of t is its side) is below 2^-12 of `beside`: with
+// Q(a + b) <= e^(-ab - b^2/2) Q(a) for a, b >= 0, the tail is at most
+// e^(-ncp^2 / 2) times the central tail at |t|.
+bool far_below(double df, double ncp, double t, long double beside) {
+  if (!(beside > 0) || (t >= 0) == (ncp >= 0) || t == 0) return false;
+  const Real bound = std::exp(-Real(ncp) * ncp / 2) * exact::p_value_t(df, std::fabs(t), 1);
+  return bound <= beside * 0x1p-12L;
+}
+
 }  // namespace
 
 long double noncentral_t_upper(double df, double ncp, double t, long double beside) {
   if (boost_holds(df, ncp, t)) return boost_tail(df, ncp, t, true);
-  return integral(Integrand(df, t, -Real(ncp)), beside);
+  return integral(Integrand(df, t, -Real(ncp), far_below(df, ncp, t, beside)), beside);
 }
 
 long double noncentral_t_lower(double df, double ncp, double t, long double beside) {
   if (boost_holds(df, ncp, t)) return boost_tail(df, ncp, t, false);
-  return integral(Integrand(df, -Real(t), ncp), beside);
+  return integral(Integrand(df, -Real(t), ncp, far_below(df, -ncp, -t, beside)), beside);
 }
 
 }  // namespace bonferroni::power

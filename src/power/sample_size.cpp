@@ -48,14 +48,21 @@ double first_guess(const Plan& plan, double effect, double target) {
               ? ncp * ncp / (effect * effect) * (1 + design.ratio) / design.ratio + z_level * z_level / 4
               : ncp * ncp / (effect * effect) + z_level * z_level / 2;
       break;
-    case Test::kF: {
-      const double lambda = ncp * ncp + (design.groups > 0 ? design.groups - 2 : design.df1 - 1);
-      n = design.groups > 0 ? lambda / (design.groups * effect * effect) : lambda / effect;
+    case Test::kF:
+    case Test::kChiSquare: {
+      // Noncentral chi-squared (u, lambda) as a normal of mean u + lambda and
+      // variance 2 (u + 2 lambda), past chi-squared's critical value c with
+      // probability `marginal`: with y = sqrt(2 (u + 2 lambda)),
+      // y^2 / 4 - z y + u / 2 - c = 0.
+      const double u = design.groups > 0 ? design.groups - 1 : design.df1;
+      const double c = exact::critical_chi_square(u, level);
+      const double y = 2 * z_power + 2 * std::sqrt(std::max(z_power * z_power + c - u / 2, 0.0));
+      const double lambda = std::max((y * y / 2 - u) / 2, 0.01);
+      n = design.test == Test::kChiSquare ? lambda / (effect * effect)
+          : design.groups > 0             ? lambda / (design.groups * effect * effect)
+                                          : lambda / effect;
       break;
     }
-    case Test::kChiSquare:
-      n = (ncp * ncp + design.df1 - 1) / (effect * effect);
-      break;
     case Test::kR: {
       const double z = std::atanh(effect);
       n = ncp * ncp / (z * z) + 3;
