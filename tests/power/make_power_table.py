@@ -116,7 +116,8 @@ CASES = [
     ("r", 0.1, 1000, 0.0025, 2, {}),
 ]
 
-for kind, effect, n, level, tails, extra in CASES:
-    value = power(kind, effect, n, level, tails, **extra)
-    args = ", ".join(f"{k}={v}" for k, v in extra.items())
-    print(f'    {{"{kind}", {effect!r}, {n}, {level!r}, {tails}, {{{args}}}, "{ref.show(value)}"}},', flush=True)
+if __name__ == "__main__":
+    for kind, effect, n, level, tails, extra in CASES:
+        value = power(kind, effect, n, level, tails, **extra)
+        args = ", ".join(f"{k}={v}" for k, v in extra.items())
+        print(f'    {{"{kind}", {effect!r}, {n}, {level!r}, {tails}, {{{args}}}, "{ref.show(value)}"}},', flush=True)
