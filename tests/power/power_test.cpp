@@ -75,11 +75,65 @@ constexpr PowerCase kMpmath[] = {
     {{power::Test::kR, TDesign::kTwoSample, 1, 0, 0, 2}, 0.1, 1000, 0.0025, "5.5758402317271221320805587960805659089927939165098e-1"},
 };
 
+// Random designs across the ranges the command takes (make_random_designs.py,
+// seeds 1 to 4, ten each): effects, sizes from 4 to 3e4 and levels from 1e-8
+// to 0.1.
+constexpr PowerCase kRandomDesigns[] = {
+    {{power::Test::kT, TDesign::kPaired, 1, 0, 0, 1}, 0.246, 46, 9.65e-05, "1.4495318681760979266514153115310192023595277214678e-2"},
+    {{power::Test::kR, TDesign::kTwoSample, 1, 0, 0, 2}, 0.103, 4979, 2.02e-05, "9.9877002654190022149899286149087713000605381608374e-1"},
+    {{power::Test::kT, TDesign::kTwoSample, 1, 0, 0, 2}, 0.566, 221, 0.0179, "9.9981670897265817137808187606467560526782372239751e-1"},
+    {{power::Test::kT, TDesign::kTwoSample, 2, 0, 0, 1}, 0.0522, 25, 8.19e-06, "1.9861851856375490339123982412743278344821493849637e-5"},
+    {{power::Test::kT, TDesign::kTwoSample, 1, 0, 0, 2}, 0.145, 188, 2.3e-05, "2.2241829823886309277733274821529996141912848710807e-3"},
+    {{power::Test::kF, TDesign::kTwoSample, 1, 0, 2, 1}, 0.0255, 1668, 4.03e-08, "7.6867886987116647115616771448394352251542867369919e-1"},
+    {{power::Test::kChiSquare, TDesign::kTwoSample, 1, 0, 16, 1}, 0.0379, 3051, 3.92e-06, "1.8635372266113155106217588096906939157725459591422e-4"},
+    {{power::Test::kChiSquare, TDesign::kTwoSample, 1, 0, 8, 1}, 1.85, 21, 0.000339, "9.9985538469062232223528029722373439393173019282812e-1"},
+    {{power::Test::kZ, TDesign::kTwoSample, 1, 0, 0, 1}, 0.131, 172, 5.99e-05, "1.664839828026806244845575379292721313851180992269e-2"},
+    {{power::Test::kF, TDesign::kTwoSample, 1, 0, 9, 1}, 0.0932, 52, 1.64e-05, "5.5196372706231025666847404666622693222340579547337e-4"},
+    {{power::Test::kT, TDesign::kTwoSample, 2, 0, 0, 2}, 0.0897, 7497, 4.38e-08, "8.0636086153847666376654043142370093693202158582633e-1"},
+    {{power::Test::kF, TDesign::kTwoSample, 1, 0, 5, 1}, 0.225, 245, 6.45e-05, "9.9124725453942780425526129159075346596340013586172e-1"},
+    {{power::Test::kF, TDesign::kTwoSample, 1, 0, 7, 1}, 0.244, 81, 1.8e-05, "1.0916906349829982463481953681817672915626566063584e-1"},
+    {{power::Test::kT, TDesign::kPaired, 1, 0, 0, 1}, 0.0658, 37, 8.39e-05, "3.373844484850144858838280381684455246492169393885e-4"},
+    {{power::Test::kF, TDesign::kTwoSample, 1, 0, 8, 1}, 0.109, 110, 0.00337, "2.6182129063184793809409669079354742493446543507821e-1"},
+    {{power::Test::kF, TDesign::kTwoSample, 1, 0, 8, 1}, 0.0912, 267, 0.000428, "5.7239401675207396619927114694288603103584738679463e-1"},
+    {{power::Test::kChiSquare, TDesign::kTwoSample, 1, 0, 17, 1}, 0.145, 30, 1.52e-06, "3.2782046695511116199914242407770729838775239386514e-6"},
+    {{power::Test::kZ, TDesign::kTwoSample, 1, 0, 0, 1}, 0.473, 8, 0.0954, "5.1181887566956370169070871119461508878878310443714e-1"},
+    {{power::Test::kT, TDesign::kTwoSample, 2, 0, 0, 1}, 0.0645, 8, 9.13e-06, "1.5719456081123020284755529353775908453369431275079e-5"},
+    {{power::Test::kT, TDesign::kTwoSample, 1, 0, 0, 1}, 0.148, 6, 3.8e-08, "8.4270288982307596273521644005744637560064650310925e-8"},
+    {{power::Test::kZ, TDesign::kTwoSample, 1, 0, 0, 1}, 0.386, 127, 0.000141, "7.6383762878711354103301850239453343795085656856371e-1"},
+    {{power::Test::kT, TDesign::kOneSample, 1, 0, 0, 2}, 0.0835, 48, 0.000173, "6.5363799284763797000154180641802598355058354161831e-4"},
+    {{power::Test::kT, TDesign::kOneSample, 1, 0, 0, 1}, 0.036, 69, 1.31e-07, "5.3867389072828726784125453820643686635973515879032e-7"},
+    {{power::Test::kT, TDesign::kPaired, 1, 0, 0, 1}, 0.246, 6, 0.0142, "4.3096976979450491126570584121476484633505911085368e-2"},
+    {{power::Test::kF, TDesign::kTwoSample, 1, 6, 0, 1}, 0.181, 227, 0.0573, "9.999323253912953104667403383434313178609531440752e-1"},
+    {{power::Test::kChiSquare, TDesign::kTwoSample, 1, 0, 14, 1}, 0.356, 536, 0.000104, "9.9551299873025731807765594427524466748246533919352e-1"},
+    {{power::Test::kF, TDesign::kTwoSample, 1, 9, 0, 1}, 0.0456, 8, 9.88e-07, "1.2625707684918938506977186528329709857829961690678e-6"},
+    {{power::Test::kT, TDesign::kOneSample, 1, 0, 0, 1}, 0.186, 5, 7.47e-06, "1.7280537201647326566638649869045909288684320075693e-5"},
+    {{power::Test::kChiSquare, TDesign::kTwoSample, 1, 0, 20, 1}, 0.743, 7, 0.0129, "5.6861280388351400294858694977586002861692641756229e-2"},
+    {{power::Test::kChiSquare, TDesign::kTwoSample, 1, 0, 9, 1}, 0.257, 90, 0.00107, "4.1233907608925583025444467786847798913678516491148e-2"},
+    {{power::Test::kZ, TDesign::kTwoSample, 1, 0, 0, 2}, 0.0459, 330, 1.33e-06, "3.1491212131625585194833326202926186269621435936459e-5"},
+    {{power::Test::kT, TDesign::kTwoSample, 1, 0, 0, 2}, 0.0793, 5517, 6.47e-06, "3.641495251047654785890199105972517717491445126922e-1"},
+    {{power::Test::kF, TDesign::kTwoSample, 1, 0, 2, 1}, 0.352, 22, 8.65e-07, "7.5031870289331301356807181124066408491832740170675e-4"},
+    {{power::Test::kT, TDesign::kTwoSample, 1, 0, 0, 2}, 0.0626, 5516, 0.00635, "7.1152642837336780183620550072385610318993554029976e-1"},
+    {{power::Test::kF, TDesign::kTwoSample, 1, 7, 0, 1}, 0.0453, 3028, 0.000245, "9.743747439794682457056081460084373158346585645849e-1"},
+    {{power::Test::kF, TDesign::kTwoSample, 1, 0, 3, 1}, 0.0057, 419, 0.000503, "1.0868466216506995997635882865966824158426902766704e-2"},
+    {{power::Test::kZ, TDesign::kTwoSample, 1, 0, 0, 2}, 0.0617, 217, 7.9e-06, "1.8618795636357438177057591923804461921560572896842e-4"},
+    {{power::Test::kF, TDesign::kTwoSample, 1, 3, 0, 1}, 0.0383, 5371, 6.57e-07, "3.5289851244846487813032803455808394977290859092747e-1"},
+    {{power::Test::kF, TDesign::kTwoSample, 1, 7, 0, 1}, 0.0577, 1453, 4.29e-05, "7.8869640818275529608123092929558740123068247507032e-1"},
+    {{power::Test::kZ, TDesign::kTwoSample, 1, 0, 0, 1}, 0.197, 1297, 2.92e-08, "9.5264937439348375783256686027232999525130426298106e-1"},
+};
+
 TEST(PowerTest, EachDesignMeetsMpmath) {
   for (const PowerCase& c : kMpmath) {
     EXPECT_TRUE(Near(power::comparison_power(c.design, c.effect, c.n, c.level), reference(c.expected), 2e-15L))
         << "test " << static_cast<int>(c.design.test) << " effect " << c.effect << " n " << c.n << " level "
         << c.level;
+  }
+}
+
+TEST(PowerTest, RandomDesignsMeetMpmath) {
+  for (const PowerCase& c : kRandomDesigns) {
+    EXPECT_TRUE(Near(power::comparison_power(c.design, c.effect, c.n, c.level), reference(c.expected), 2e-15L))
+        << "test " << static_cast<int>(c.design.test) << " effect " << c.effect << " n " << c.n << " level "
+        << c.level << " tails " << c.design.tails;
   }
 }
 
