@@ -55,12 +55,18 @@ Real far_mills(Real z) {
 
 Real normal_upper(Real z) { return bm::erfc(z * kInvRootTwo, Policy()) / 2; }
 
-Real log_normal_upper(Real z) {
+// In double where `coarse`: the peak and the ends need only a few digits.
+Real log_normal_upper(Real z, bool coarse = false) {
+  if (coarse && z < 35) return std::log(std::erfc(static_cast<double>(z * kInvRootTwo)) / 2);
   if (z < kFarZ) return std::log(normal_upper(z));
   return -z * z / 2 - kLogRootTwoPi - std::log(far_mills(z));
 }
 
-Real mills(Real z) {
+Real mills(Real z, bool coarse = false) {
+  if (coarse && z < 35) {
+    const double x = static_cast<double>(z);
+    return std::exp(-x * x / 2 - static_cast<double>(kLogRootTwoPi)) / (std::erfc(x * static_cast<double>(kInvRootTwo)) / 2);
+  }
   if (z < kFarZ) return std::exp(-z * z / 2 - kLogRootTwoPi) / normal_upper(z);
   return far_mills(z);
 }
@@ -79,15 +85,16 @@ Real stirling_correction(Real a) {
 // 2 atanh(w) = 2 (w + w^3 / 3 + ...) and 2 w - u = -u^2 / (2 + u), so the
 // difference comes without cancellation from a series in w^2 <= 1/25 (a
 // fifth of the cost of Boost's series in u).
-Real log1p_minus(Real u) {
-  const Real w = u / (2 + u);
-  const Real w2 = w * w;
-  Real power = w * w2;
-  Real sum = 0;
+template <typename T>
+T log1p_minus(T u) {
+  const T w = u / (2 + u);
+  const T w2 = w * w;
+  T power = w * w2;
+  T sum = 0;
   for (int k = 3; k < 80; k += 2) {
-    const Real term = power / k;
+    const T term = power / k;
     sum += term;
-    if (std::fabs(term) <= std::fabs(sum) * 0x1p-66L) break;
+    if (std::fabs(term) <= std::fabs(sum) * T(0x1p-66L)) break;
     power *= w2;
   }
   return -u * u / (2 + u) + 2 * sum;
@@ -98,8 +105,8 @@ Real log1p_minus(Real u) {
 class Integrand {
  public:
   // `coarse`: the tail is known to be below 2^-12 of what it is added to, so
-  // the exponential and erfc of each value are taken in double, which leaves
-  // the sum's last bits as they are at a third of the cost.
+  // each value is worked out in double (a few units of 1e-16 of the tail),
+  // which leaves the sum's last bits as they are at a fraction of the cost.
   Integrand(Real df, Real alpha, Real beta, bool coarse) : df_(df), alpha_(alpha), beta_(beta), coarse_(coarse) {
     // log g(s) = c + (df - 1) log s - df (s^2 - 1) / 2, with
     // c = log 2 + a log a - a - log Gamma(a), a = df / 2: at large df the
@@ -110,18 +117,20 @@ class Integrand {
   }
 
   // With s = 1 + u near 1, df (log(1 + u) - u - u^2 / 2) - log(1 + u), whose
-  // terms keep their digits at a large df, where s stays near 1.
-  Real log_density(Real s) const {
-    const Real u = s - 1;
-    if (std::fabs(u) < Real(0.5)) {
-      return constant_ + df_ * (log1p_minus(u) - u * u / 2) - std::log1p(u);
-    }
+  // terms keep their digits at a large df, where s stays near 1. In T, long
+  // double or (coarse) double.
+  template <typename T = Real>
+  T log_density(T s) const {
+    const T u = s - 1;
+    const T df = static_cast<T>(df_);
+    const T constant = static_cast<T>(constant_);
+    if (std::fabs(u) < T(0.5)) return constant + df * (log1p_minus(u) - u * u / 2) - std::log1p(u);
     // At s = 0 only df 1's density is not 0 (0 log 0 would be NaN).
-    const Real power = df_ == 1 ? 0 : (df_ - 1) * std::log(s);
-    return constant_ + power - df_ * (s * s - 1) / 2;
+    const T power = df == 1 ? 0 : (df - 1) * std::log(s);
+    return constant + power - df * (s * s - 1) / 2;
   }
 
-  Real log_value(Real s) const { return log_density(s) + log_normal_upper(alpha_ * s + beta_); }
+  Real log_value(Real s) const { return log_density(s) + log_normal_upper(alpha_ * s + beta_, coarse_); }
 
   Real df() const { return df_; }
   Real alpha() const { return alpha_; }
@@ -130,17 +139,17 @@ class Integrand {
   Real value(Real s) const {
     const Real z = alpha_ * s + beta_;
     if (coarse_ && z < 35) {
-      return std::exp(static_cast<double>(log_density(s))) * std::erfc(static_cast<double>(z * kInvRootTwo)) / 2;
+      return std::exp(log_density(static_cast<double>(s))) * std::erfc(static_cast<double>(z * kInvRootTwo)) / 2;
     }
     if (z < kFarZ) return std::exp(log_density(s)) * normal_upper(z);
     return std::exp(log_density(s) + log_normal_upper(z));
   }
 
   // The first and second derivatives of the logarithm.
-  Real slope(Real s) const { return (df_ - 1) / s - df_ * s - alpha_ * mills(alpha_ * s + beta_); }
+  Real slope(Real s) const { return (df_ - 1) / s - df_ * s - alpha_ * mills(alpha_ * s + beta_, coarse_); }
   Real curvature(Real s) const {
     const Real z = alpha_ * s + beta_;
-    const Real m = mills(z);
+    const Real m = mills(z, coarse_);
     return -(df_ - 1) / s / s - df_ - alpha_ * alpha_ * m * (m - z);
   }
 
