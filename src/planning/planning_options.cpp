@@ -55,11 +55,11 @@ auto named(std::string_view option, const std::string& text, const Entry (&names
 }
 
 constexpr std::pair<std::string_view, TDesign> kDesigns[] = {
-    {"two-sample", TDesign::kTwoSample}, {"one-sample", TDesign::kOneSample}, {"paired", TDesign::kPaired}};
+    {kDesignWords[0], TDesign::kTwoSample}, {kDesignWords[1], TDesign::kOneSample}, {kDesignWords[2], TDesign::kPaired}};
 constexpr std::pair<std::string_view, Method> kMethods[] = {
     {"bonferroni", Method::kBonferroni}, {"sidak", Method::kSidak}, {"šidák", Method::kSidak}, {"holm", Method::kHolm}};
 constexpr std::pair<std::string_view, Goal> kGoals[] = {
-    {"marginal", Goal::kMarginal}, {"disjunctive", Goal::kDisjunctive}, {"conjunctive", Goal::kConjunctive}};
+    {kGoalWords[0], Goal::kMarginal}, {kGoalWords[1], Goal::kDisjunctive}, {kGoalWords[2], Goal::kConjunctive}};
 
 std::string_view method_name(Method method) {
   return method == Method::kSidak ? "sidak" : method == Method::kHolm ? "holm" : "bonferroni";
