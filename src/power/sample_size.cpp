@@ -136,6 +136,10 @@ SmallestEffect smallest_effect(const Plan& plan, double n, double target) {
   const auto reaches = [&](double u) {
     return goal_power(plan_powers(plan, effect_of(u), n), plan.goal) >= target;
   };
+  // With no effect each comparison rejects at its level: a power that low
+  // needs no effect at all.
+  const JointPowers at_none = joint_powers(level_of(plan), plan.comparisons);
+  if (goal_power(at_none, plan.goal) >= target) return {0, at_none};
   double fails = 0;
   double meets = 0.5;
   while (!reaches(meets)) {

@@ -42,7 +42,8 @@ struct SmallestEffect {
 };
 
 // The smallest effect whose goal power at n reaches `target`, to a double's
-// precision (the effect found reaches it; one ulp less does not).
+// precision (the effect found reaches it; one ulp less does not); 0 where the
+// level alone reaches it.
 SmallestEffect smallest_effect(const Plan& plan, double n, double target);
 
 }  // namespace bonferroni::power

@@ -265,6 +265,8 @@ TEST(SmallestEffectTest, IsTheSmallestEffectThatReachesThePower) {
   EXPECT_GE(found.at.marginal, 0.8L);
   EXPECT_LT(power::plan_powers(plan, std::nextafter(found.effect, 0.0), 64).marginal, 0.8L);
   EXPECT_NEAR(found.effect, 0.49907199124257134, 1e-5);
+  // A power the level reaches with no effect at all.
+  EXPECT_EQ(power::smallest_effect(plan, 64, 0.04).effect, 0);
   Plan correlation;
   correlation.design = {power::Test::kR, TDesign::kTwoSample, 1, 0, 0, 2};
   const power::SmallestEffect rho = power::smallest_effect(correlation, 50, 0.8);
