@@ -104,7 +104,7 @@ void read_design(PlanningRequest& request, const OptionTexts& texts) {
   if (!chi) refuse_unused("--df", texts.df, stat, "--df for chi2");
   if (!r) refuse_unused("--rho", texts.rho, stat, "--rho for r");
   if (f || chi) refuse_unused("--tails", texts.tails, stat, "no --tails: F and chi2 take the upper tail");
-  request.design_name = t ? "two-sample" : z ? "one sample, known sigma" : chi ? "chi-squared" : r ? "correlation" : "";
+  request.design_name = t ? "two-sample" : z ? "one sample with known sigma" : chi ? "chi-squared" : r ? "correlation" : "";
   if (t && !texts.design.empty()) {
     design.t_design = named("--design", texts.design, kDesigns, "two-sample, one-sample or paired");
     request.design_name = design.t_design == TDesign::kTwoSample   ? "two-sample"

@@ -216,6 +216,8 @@ TEST(SampleSizeTest, IsTheSmallestWholeNPerMpmath) {
   tenth.comparisons = 10;
   Plan conjunctive = tenth;
   conjunctive.goal = Goal::kConjunctive;
+  Plan correlation;
+  correlation.design = {power::Test::kR, TDesign::kTwoSample, 1, 0, 0, 2};
   const SizeCase kCases[] = {
       // pwr.t.test(d=0.5, power=0.8)$n is 63.765610444141771.
       {two_sided, 0.5, 0.8, 64, "8.0145955792225408730126639087573297509803165268035e-1",
@@ -224,6 +226,9 @@ TEST(SampleSizeTest, IsTheSmallestWholeNPerMpmath) {
       {tenth, 0.5, 0.8, 109, "8.0246541266302769026971552004966740493915341887026e-1", "7.976710828829508304556495762556847385915303005826e-1"},
       // All ten found with power 0.8: each at 0.8^(1/10).
       {conjunctive, 0.5, 0.8, 188, "9.7805053922593776421971179336368616081795144414726e-1", "9.7736170706401436134222235419550305496103780663289e-1"},
+      // pwr.r.test(r=0.3, power=0.8)$n is 84.07364 by Fisher's approximation, so 85; the exact one needs 84.
+      {correlation, 0.3, 0.8, 84, "8.0033895342686956452784806958401657676358021006552e-1",
+       "7.9550488103168643456160861259478385580089764763026e-1"},
       // pwr.t.test(d=7, power=0.8) stops: "f() values at end points not of opposite sign".
       {two_sided, 7, 0.8, 2, "9.1284292203201500228701629804895800502965694029282e-1", ""},
   };
