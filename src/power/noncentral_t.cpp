@@ -262,10 +262,10 @@ Real integral(const Integrand& f, Real beside) {
 
 // Boost's long double noncentral t holds where t and ncp are on one side of
 // 0: there its Poisson series of incomplete beta functions adds positive
-// terms, and measured against mpmath it keeps a double's last bits (a few
-// units of 1e-17), at a tenth of the integral's cost. On the far side of the
-// noncentrality its series is a difference of two sums and loses every digit;
-// beyond 1e5 df it is not measured: the integral takes both.
+// terms, and measured against mpmath it keeps a double's last bits (within
+// 2e-16 on every point of the tests), at a tenth of the integral's cost. On
+// the far side of the noncentrality its series is a difference of two sums and
+// loses every digit; beyond 1e5 df it is not measured: the integral takes both.
 constexpr double kBoostLargestDf = 1e5;
 
 bool boost_holds(double df, double ncp, double t) {

@@ -12,7 +12,7 @@
 //      sides of 0 (the far side of the noncentrality), its series is a
 //      difference of two sums: 5e-15 off at best, 1e4 to 1e83 times the true
 //      value at worst (P(T > 76.4) at df 51, ncp -14.2). Where they lie on one
-//      side, long double keeps 1e-16 on every point here.
+//      side, long double keeps 2e-16 on every point here.
 //   chi-squared, long double: 1.9e-15 off at df 78886 far out (3.9e-246).
 //   F: double up to 1.3e-14 off; long double 1.3e-15 at df2 2.8e6.
 // So t takes Boost's long double on one side of 0 up to 1e5 df and an
