@@ -232,7 +232,8 @@ TEST(UsageMessageTest, AnOptionOfAnotherCommandNamesTheCommandThatTakesIt) {
     std::string message;
   } cases[] = {
       {{"t", "--df", "10", "-m", "5", "--sort"},
-       "bonferroni: \"-m\" belongs to a table (bonferroni t), and --sort to bonferroni adjust and observations "
+       "bonferroni: \"-m\" belongs to bonferroni power and a table (bonferroni t), and --sort to bonferroni adjust "
+       "and observations "
        "(bonferroni t --observed): not taken together; accepted: the options of one of them (see bonferroni --help)\n"},
       {{"z", "--observed", "2", "--threads", "4"},
        "bonferroni: \"--threads\" belongs to a table (bonferroni z), and --observed to observations (bonferroni z "
@@ -241,8 +242,17 @@ TEST(UsageMessageTest, AnOptionOfAnotherCommandNamesTheCommandThatTakesIt) {
        "bonferroni: \"--observed\" belongs to observations (bonferroni z, t, f, r or chi2 --observed), not to "
        "bonferroni adjust; accepted: the options bonferroni adjust --help lists (see bonferroni adjust --help)\n"},
       {{"adjust", "--comparisons=3", "0.01"},
-       "bonferroni: \"--comparisons=3\" belongs to a table (bonferroni z, t, f, r or chi2), not to bonferroni "
-       "adjust; accepted: the options bonferroni adjust --help lists (see bonferroni adjust --help)\n"},
+       "bonferroni: \"--comparisons=3\" belongs to bonferroni power and a table (bonferroni z, t, f, r or chi2), "
+       "not to bonferroni adjust; accepted: the options bonferroni adjust --help lists (see bonferroni adjust "
+       "--help)\n"},
+      {{"adjust", "--goal", "marginal", "0.01"},
+       "bonferroni: \"--goal\" belongs to bonferroni power, not to bonferroni adjust; accepted: the options "
+       "bonferroni adjust --help lists (see bonferroni adjust --help)\n"},
+      {{"power", "t", "--d", "0.5", "--n", "20", "--sort"},
+       "bonferroni: \"--sort\" belongs to bonferroni adjust and observations (bonferroni z, t, f, r or chi2 "
+       "--observed), not to bonferroni power; accepted: --d, --design, --ratio, --groups, --f, --df1, --f2, --w, "
+       "--df, --rho, --n, --power, --tails, --comparisons, --method, --alpha, --goal, --format, --digits, --help, "
+       "--version (see bonferroni power --help)\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(one_line_text(c.message));
