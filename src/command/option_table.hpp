@@ -22,13 +22,15 @@ enum class Command : std::uint8_t {
   kTable = 1,     // bonferroni STATISTIC ...: critical values
   kObserved = 2,  // bonferroni STATISTIC --observed ...: the decisions on observations
   kAdjust = 4,    // bonferroni adjust ...: the decisions on p-values
+  kPower = 8,     // bonferroni power STATISTIC ...: power, sample size or effect at the corrected level
 };
 constexpr unsigned bit(Command command) { return static_cast<unsigned>(command); }
 
 // The texts as the options took them, for every command; empty when not given.
 struct OptionTexts {
   std::string statistic, observed, alpha, comparisons, df, df1, df2, df_column, df1_column, df2_column, tails,
-      method, format, digits, threads, printer, n, input, column, label;
+      method, format, digits, threads, printer, n, input, max_line, column, label, d, design, ratio, groups, f, f2,
+      w, rho, power, goal;
   bool classic = false;
   bool compare = false;
   bool sort = false;
@@ -42,10 +44,25 @@ struct OptionRow {
   const char* type;                 // the value's name in --help ("LIST"), null for a flag
   const char* help;
   bool alone = false;               // taken only alone (the page's --printer): not among the accepted
+  // The words its value is one of, which the completion scripts offer (for
+  // LIST, as the items of a comma list); null for a value to type. Made from
+  // the list the parser checks (kFormNames, rate_methods()), so both read one.
+  std::vector<std::string> (*words)() = nullptr;
 };
 
 // The command's word on the line: "adjust", or empty for a statistic's.
 std::string_view command_word(Command command);
+
+// The commands chosen by a first word of their own, in the table's order.
+std::vector<Command> first_word_commands();
+
+// What the command's operands are ("p-value"), for the completion scripts;
+// empty for a command that takes none beside its rows' (the statistic).
+std::string_view operands_name(Command command);
+
+// The words of the value of `command`'s option `name` ("--format", or
+// "statistic" for the operand): those of its row; empty for a value to type.
+std::vector<std::string> value_words(Command command, std::string_view name);
 
 // One command's parser, from its rows in the table's order.
 struct CommandOptions {
@@ -76,6 +93,12 @@ std::string commands_text(unsigned commands, std::string_view statistic);
 // whether it gives an option that observations take and a table does not
 // (--observed, --column, --sort, ...).
 bool asks_for_observations(const std::vector<std::string>& args);
+
+// The words of the power command's --design and --goal, in the order of
+// their meanings there (two-sample, one-sample, paired; marginal,
+// disjunctive, conjunctive): its parser and the completion read these.
+inline constexpr std::string_view kDesignWords[] = {"two-sample", "one-sample", "paired"};
+inline constexpr std::string_view kGoalWords[] = {"marginal", "disjunctive", "conjunctive"};
 
 // The words --method of a decision takes beside the methods' own names.
 inline constexpr std::string_view kFdr = "fdr";  // bh

@@ -13,6 +13,7 @@
 #include "command/answer_form.hpp"
 #include "command/limits.hpp"
 #include "command/statistics.hpp"
+#include "decisions/input_bytes.hpp"
 
 namespace bonferroni::cli {
 
@@ -31,6 +32,7 @@ struct DecisionRequest {
   // input), or from --input FILE; a table when a column is named.
   std::vector<std::string> items;
   std::string input;
+  std::size_t max_line = kDefaultMaxLine;  // the longest line the input may hold
   std::string column, label, df_column, df1_column, df2_column;
 
   // Standard input: `-` as the one item or as the input, or nothing given.

@@ -25,22 +25,6 @@ constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
 
 const ValueRule kPValueRule{"p-values from 0 to 1", 0, 1};
 
-std::string read_stream(std::istream& in, std::size_t expected = 0) {
-  std::string text;
-  text.reserve(expected + 1);
-  constexpr std::size_t kChunk = 1 << 20;
-  for (;;) {
-    const std::size_t size = text.size();
-    const std::size_t room = text.capacity() > size ? text.capacity() - size : kChunk;
-    text.resize(size + room);
-    const auto got =
-        in.rdbuf() == nullptr ? 0 : in.rdbuf()->sgetn(text.data() + size, static_cast<std::streamsize>(room));
-    text.resize(size + static_cast<std::size_t>(got));
-    if (got <= 0) break;
-  }
-  return text;
-}
-
 std::string input_name(const DecisionRequest& request) {
   if (!request.reads_standard_input()) return request.input.empty() ? "the operands" : quoted_given(request.input);
   return "standard input";
@@ -51,6 +35,14 @@ std::string observations_text(const Statistic& statistic) {
   if (statistic.lowest == -1 && statistic.highest == 1) return text + " from -1 to 1";
   if (statistic.lowest == 0) return text + " from 0, finite";
   return text + ", finite";
+}
+
+// The rule the request's values are read by; `accepted` keeps its words.
+ValueRule value_rule(const DecisionRequest& request, std::string& accepted) {
+  const Statistic* statistic = request.statistic;
+  if (statistic == nullptr) return kPValueRule;
+  accepted = observations_text(*statistic);
+  return ValueRule{accepted, statistic->lowest, statistic->highest};
 }
 
 // The rate each method's threshold gives the observation of `rank` (1 for
@@ -96,8 +88,8 @@ double critical_value(const Statistic& statistic, const CellDf& df, double rate,
 
 void read_values(const DecisionRequest& request, std::string text, Decisions& decisions) {
   const Statistic* statistic = request.statistic;
-  const std::string accepted = statistic == nullptr ? "" : observations_text(*statistic);
-  const ValueRule rule = statistic == nullptr ? kPValueRule : ValueRule{accepted, statistic->lowest, statistic->highest};
+  std::string accepted;
+  const ValueRule rule = value_rule(request, accepted);
   std::vector<double>& values = statistic == nullptr ? decisions.p : decisions.observed;
   if (!request.column.empty()) {
     const InputTable& table = decisions.table.emplace(std::move(text));
@@ -224,8 +216,36 @@ void critical_values(const DecisionRequest& request, const adjust::RankedPValues
 }  // namespace
 
 std::string input_text(const DecisionRequest& request, std::istream* in) {
-  if (request.reads_standard_input()) return in == nullptr ? std::string() : read_stream(*in);
-  if (request.input.empty()) return {};
+  if (!request.reads_standard_input() && request.input.empty()) return {};
+  std::string accepted;
+  const ValueRule rule = value_rule(request, accepted);
+  // Plain values are looked at line by line as they come, and a table's
+  // header as soon as it is whole, so that a file that is no list of values,
+  // or holds no such column, is refused before the rest is read.
+  std::vector<double> checked;
+  bool header_seen = false;
+  const LineSink check = [&](std::string_view line, std::size_t number) {
+    if (request.column.empty()) {
+      read_plain(line, rule, "line", number, checked);
+      checked.clear();
+      return;
+    }
+    if (header_seen || line.empty() || line == "\r") return;
+    header_seen = true;
+    std::optional<InputTable> header;
+    try {
+      // The blank lines before it keep the header's line number.
+      header.emplace(std::string(number - 1, '\n') + std::string(line));
+    } catch (const InputError&) {
+      return;  // a quoted name that goes on past the line: the whole table tells
+    }
+    header->column("--column", request.column);
+  };
+  if (request.reads_standard_input()) {
+    if (in == nullptr) return {};
+    return read_input_text(in->rdbuf(), "standard input", request.max_line, true, check).text;
+  }
+  const std::string source = "--input " + quoted_given(request.input);
   const std::filesystem::path path(request.input);
   std::error_code error;
   if (std::filesystem::is_directory(path, error)) {
@@ -238,9 +258,21 @@ std::string input_text(const DecisionRequest& request, std::istream* in) {
     throw InputError("--input: " + quoted_given(request.input) + " cannot be read: " +
                      (reason != 0 ? std::strerror(reason) : "it does not open") + "; accepted: a file to read");
   }
-  // A regular file's size spares the text its growing copies.
-  const auto size = std::filesystem::is_regular_file(path, error) ? std::filesystem::file_size(path, error) : 0;
-  return read_stream(file, error ? 0 : static_cast<std::size_t>(size));
+  // A regular file must end where it stood when it was opened: one cut short
+  // (or written to) while it is read is not taken for the whole of it.
+  const bool regular = std::filesystem::is_regular_file(path, error);
+  const std::uintmax_t size = regular ? std::filesystem::file_size(path, error) : 0;
+  InputText read =
+      read_input_text(file.rdbuf(), source, request.max_line, true, check, error ? 0 : static_cast<std::size_t>(size));
+  if (regular) {
+    const std::uintmax_t now = std::filesystem::file_size(path, error);
+    if (error || read.bytes != size || now != size) {
+      throw InputError(source + " changed while it was read: " + std::to_string(read.bytes) + " bytes read of " +
+                       std::to_string(size) + (error ? ", and it is gone" : ", and it holds " + std::to_string(now)) +
+                       " now; accepted: a file that stays as it is until it has been read");
+    }
+  }
+  return std::move(read.text);
 }
 
 Decisions decide(const DecisionRequest& request, std::string text, const Streams& streams) {
