@@ -25,7 +25,8 @@ std::array<double, kGrid> lambda_grid() {
 // p-value (ones) among them.
 double at_or_above(const RankedPValues& ranking, double lambda) {
   const auto ranked = ranking.ranked();
-  const auto first = std::lower_bound(ranked.begin(), ranked.end(), lambda,
+  const double bound = ranking.scale() == PScale::kNaturalLog ? std::log(lambda) : lambda;
+  const auto first = std::lower_bound(ranked.begin(), ranked.end(), bound,
                                       [](const RankedPValues::Ranked& r, double value) { return r.p < value; });
   return static_cast<double>(ranked.end() - first) + static_cast<double>(ranking.tests() - ranking.present());
 }
@@ -69,7 +70,9 @@ Pi0Estimate estimate_pi0(const RankedPValues& ranking, Pi0Choice choice) {
   Pi0Estimate estimate;
   if (ranking.tests() == 0) return estimate;
   const double m = static_cast<double>(ranking.tests());
-  estimate.largest_p = ranking.tests() > ranking.present() ? 1.0 : ranking.ranked().back().p;
+  const double largest = ranking.ranked().empty() ? 1.0 : ranking.ranked().back().p;
+  const double largest_p = ranking.scale() == PScale::kNaturalLog ? std::exp(largest) : largest;
+  estimate.largest_p = ranking.tests() > ranking.present() ? 1.0 : largest_p;
 
   double pi0 = 0;
   if (choice.method == Pi0Method::kFixedLambda) {
@@ -101,18 +104,30 @@ Pi0Estimate estimate_pi0(const RankedPValues& ranking, Pi0Choice choice) {
 
 void q_values(const RankedPValues& ranking, double pi0, std::span<double> out) {
   ranking.adjust(Method::kBenjaminiHochberg, out);
-  for (double& value : out) value *= pi0;
+  if (ranking.scale() == PScale::kNaturalLog) {
+    const double log_pi0 = std::log(pi0);
+    for (double& value : out) value += log_pi0;
+  } else {
+    for (double& value : out) value *= pi0;
+  }
 }
 
 std::size_t two_stage_adjusted(const RankedPValues& ranking, double alpha, std::span<double> out) {
   ranking.adjust(Method::kBenjaminiHochberg, out);
+  const bool logs = ranking.scale() == PScale::kNaturalLog;
   const double first_alpha = alpha / (1 + alpha);
+  const double first_bound = logs ? std::log(first_alpha) : first_alpha;
   std::size_t first = 0;
-  for (const double value : out) first += rejected(value, first_alpha) ? 1 : 0;
+  for (const double value : out) first += rejected(value, first_bound) ? 1 : 0;
   const std::size_t m = ranking.tests();
   const double share = first == 0 || first == m ? 1.0 : static_cast<double>(m - first) * 1.0 / static_cast<double>(m);
+  const double log_factor = std::log(share) + std::log1p(alpha);
   for (double& value : out) {
     if (std::isnan(value)) continue;
+    if (logs) {
+      value = std::min(0.0, value + log_factor);
+      continue;
+    }
     if (first != 0 && first != m) value *= share;
     value = std::min(1.0, value * (1 + alpha));
   }

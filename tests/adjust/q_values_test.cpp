@@ -301,5 +301,36 @@ TEST(TwoStage, EveryOrNoneRejectedAtTheFirstStage) {
   }
 }
 
+// On the log scale the estimate is the same and the answers are their logs,
+// to the rounding of both.
+TEST(QValues, AndTheTwoStageOnTheLogScale) {
+  std::vector<double> logs;
+  for (const double p : kForty) logs.push_back(std::log(p));
+  const adjust::RankedPValues ranking(kForty, 60);
+  const adjust::RankedPValues log_ranking(logs, 60, adjust::PScale::kNaturalLog);
+  std::vector<double> linear(kForty.size()), logarithmic(kForty.size());
+  for (const Pi0Choice choice : {Pi0Choice{Pi0Method::kSmoother}, Pi0Choice{Pi0Method::kBootstrap},
+                                 Pi0Choice{Pi0Method::kFixedLambda, 0.3}}) {
+    const adjust::Pi0Estimate estimate = adjust::estimate_pi0(ranking, choice);
+    const adjust::Pi0Estimate log_estimate = adjust::estimate_pi0(log_ranking, choice);
+    EXPECT_NEAR(log_estimate.pi0, estimate.pi0, 1e-12);
+    EXPECT_NEAR(log_estimate.largest_p, estimate.largest_p, 1e-15);
+    adjust::q_values(ranking, estimate.pi0, linear);
+    adjust::q_values(log_ranking, estimate.pi0, logarithmic);
+    for (std::size_t i = 0; i < kForty.size(); ++i) {
+      if (std::isnan(kForty[i]) || kForty[i] == 0) continue;
+      EXPECT_NEAR(logarithmic[i], std::log(linear[i]), 1e-14) << i;
+    }
+  }
+  for (const double alpha : {0.05, 0.2}) {
+    EXPECT_EQ(adjust::two_stage_adjusted(log_ranking, alpha, logarithmic),
+              adjust::two_stage_adjusted(ranking, alpha, linear));
+    for (std::size_t i = 0; i < kForty.size(); ++i) {
+      if (std::isnan(kForty[i]) || kForty[i] == 0) continue;
+      EXPECT_NEAR(logarithmic[i], std::log(linear[i]), 1e-14) << alpha << ", " << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace bonferroni
