@@ -3,8 +3,9 @@
 // Bonferroni and Šidák; the ranking alone for the share that the other
 // methods of one answer pay once. The p-values are a genome-wide study's mix:
 // most spread evenly over [0, 1], a tenth far in the tail, ties among them.
-// Then a stream of 10^8 p-values adjusted at the threshold 1e-6 in bounded
-// memory, with the process's peak resident memory: threshold/100000000.
+// Then Storey's q-values and the two-stage procedure, and a stream of 10^8
+// p-values adjusted at the threshold 1e-6 in bounded memory, with the
+// process's peak resident memory: threshold/100000000.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "adjust/adjust.hpp"
+#include "adjust/q_values.hpp"
 #include "adjust/threshold.hpp"
 
 namespace bonferroni::bench {
@@ -50,6 +52,29 @@ void BM_Adjust(benchmark::State& state, adjust::Method method) {
   std::vector<double> adjusted(p.size());
   for (auto _ : state) {
     adjust::RankedPValues(p).adjust(method, adjusted);
+    benchmark::DoNotOptimize(adjusted.data());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// Storey's q-values with pi0 by the smoother or the bootstrap, and the
+// two-stage procedure at 0.05: the estimate and BH on one ranking.
+void BM_QValues(benchmark::State& state, adjust::Pi0Method pi0) {
+  const std::vector<double>& p = p_values(static_cast<std::size_t>(state.range(0)));
+  std::vector<double> adjusted(p.size());
+  for (auto _ : state) {
+    const adjust::RankedPValues ranking(p);
+    adjust::q_values(ranking, adjust::estimate_pi0(ranking, {pi0}).pi0, adjusted);
+    benchmark::DoNotOptimize(adjusted.data());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_TwoStage(benchmark::State& state) {
+  const std::vector<double>& p = p_values(static_cast<std::size_t>(state.range(0)));
+  std::vector<double> adjusted(p.size());
+  for (auto _ : state) {
+    adjust::two_stage_adjusted(adjust::RankedPValues(p), 0.05, adjusted);
     benchmark::DoNotOptimize(adjusted.data());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -92,6 +117,11 @@ void Sizes(benchmark::internal::Benchmark* b) {
 int main(int argc, char** argv) {
   using namespace bonferroni;
   benchmark::RegisterBenchmark("rank", bench::BM_Rank)->Apply(bench::Sizes);
+  benchmark::RegisterBenchmark("adjust/qvalue-smoother", bench::BM_QValues, adjust::Pi0Method::kSmoother)
+      ->Apply(bench::Sizes);
+  benchmark::RegisterBenchmark("adjust/qvalue-bootstrap", bench::BM_QValues, adjust::Pi0Method::kBootstrap)
+      ->Apply(bench::Sizes);
+  benchmark::RegisterBenchmark("adjust/bky", bench::BM_TwoStage)->Apply(bench::Sizes);
   benchmark::RegisterBenchmark("threshold", bench::BM_Threshold)->Arg(100'000'000)->Unit(benchmark::kMillisecond);
   for (const adjust::MethodInfo& method : adjust::methods()) {
     const std::string name = "adjust/" + std::string(method.name);
