@@ -103,8 +103,10 @@ const OptionRow kRows[] = {
     {"--printer", &OptionTexts::printer, nullptr, bit(Command::kTable), "DEST",
      "the page's option, taken alone: bonferroni --printer DEST", true},
     {"--method", &OptionTexts::method, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "LIST",
-     "bonferroni (default), sidak, holm, holm-sidak, hochberg, hommel, bh (fdr), by, or all; "
-     "e.g. holm,bh"},
+     "bonferroni (default), sidak, holm, holm-sidak, hochberg, hommel, bh (fdr), by, or all of these; "
+     "qvalue (Storey), bky (two-stage adaptive BH); e.g. holm,bh"},
+    {"--pi0", &OptionTexts::pi0, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "HOW",
+     "qvalue's estimate of the share of true nulls: smoother (default), bootstrap, or a lambda in [0, 1)"},
     {"-a,--alpha", &OptionTexts::alpha, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "A",
      "the rate each method controls, from 1e-100, below 1 (default 0.05)"},
     {"--n", &OptionTexts::n, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "N",

@@ -189,6 +189,45 @@ std::string controls_text(const adjust::MethodInfo& info) {
   return info.controls == adjust::ErrorRate::kFamilywise ? "the familywise error rate" : "the false discovery rate";
 }
 
+std::string pi0_method_text(const adjust::Pi0Choice& choice) {
+  switch (choice.method) {
+    case adjust::Pi0Method::kSmoother:
+      return "the smoother";
+    case adjust::Pi0Method::kBootstrap:
+      return "the bootstrap";
+    case adjust::Pi0Method::kFixedLambda:
+      break;
+  }
+  return "lambda " + shortest_text(choice.lambda);
+}
+
+// Why qvalue's pi0 is the conservative 1; empty when it is the method's own.
+std::string pi0_fallback_text(const DecisionRequest& request, const adjust::Pi0Estimate& estimate) {
+  switch (estimate.fallback) {
+    case adjust::Pi0Fallback::kNone:
+      break;
+    case adjust::Pi0Fallback::kTruncated:
+      return "the conservative estimate: the largest p-value, " + shortest_text(estimate.largest_p) +
+             ", is below lambda's top 0.95, so the set looks truncated";
+    case adjust::Pi0Fallback::kNotPositive:
+      return "the conservative estimate: " + pi0_method_text(request.pi0) + " gives none above 0";
+  }
+  return {};
+}
+
+// What an adaptive method estimated, for its caption line.
+std::string estimated_text(const DecisionRequest& request, const MethodDecisions& method) {
+  if (method.info->method == adjust::Method::kQValue) {
+    const std::string fallback = pi0_fallback_text(request, method.pi0);
+    return ", pi0 " + shortest_text(method.pi0.pi0) +
+           (fallback.empty() ? " by " + pi0_method_text(request.pi0) : " (" + fallback + ")");
+  }
+  if (method.info->method == adjust::Method::kTwoStage) {
+    return ", " + std::to_string(method.first_stage) + " rejected at its first stage (alpha / (1 + alpha))";
+  }
+  return {};
+}
+
 std::vector<std::string> caption_of(const DecisionRequest& request, const Decisions& decisions) {
   std::string first;
   if (request.statistic == nullptr) {
@@ -217,7 +256,8 @@ std::vector<std::string> caption_of(const DecisionRequest& request, const Decisi
   std::vector<std::string> lines{first};
   for (const MethodDecisions& method : decisions.methods) {
     lines.push_back(std::string(method.info->title) + " (" + std::string(method.info->name) + ") controls " +
-                    controls_text(*method.info) + ": " + std::to_string(method.rejected_count) + " of " +
+                    controls_text(*method.info) + estimated_text(request, method) + ": " +
+                    std::to_string(method.rejected_count) + " of " +
                     std::to_string(decisions.tests) + " rejected");
   }
   return lines;
@@ -371,7 +411,15 @@ void write_json(const DecisionRequest& request, const Decisions& decisions, Answ
     out += ", \"controls\": ";
     append_json_string(out, info.controls == adjust::ErrorRate::kFamilywise ? "familywise error rate"
                                                                             : "false discovery rate");
-    out += ", \"rejected\": " + std::to_string(decisions.methods[i].rejected_count) + "}";
+    const MethodDecisions& method = decisions.methods[i];
+    if (info.method == adjust::Method::kQValue) {
+      out += ", \"pi0\": " + shortest_text(method.pi0.pi0) + ", \"pi0_by\": ";
+      append_json_string(out, method.pi0.fallback == adjust::Pi0Fallback::kNone ? pi0_method_text(request.pi0)
+                                                                                 : pi0_fallback_text(request, method.pi0));
+    } else if (info.method == adjust::Method::kTwoStage) {
+      out += ", \"first_stage_rejected\": " + std::to_string(method.first_stage);
+    }
+    out += ", \"rejected\": " + std::to_string(method.rejected_count) + "}";
   }
   out += "\n ],\n \"rows\": [";
   write_decision_rows(decisions, writer, [&](std::string& line, std::size_t position, std::size_t row) {

@@ -21,6 +21,7 @@ struct DecisionRequest {
   int tails = 2;
   CellDf df;  // for every row, unless a df column names each row's
   std::vector<adjust::Method> methods{adjust::Method::kBonferroni};
+  adjust::Pi0Choice pi0;  // --pi0, for qvalue
   double alpha = 0.05;
   std::size_t tests = 0;  // --n; 0: the count of the values present
   bool sort = false;

@@ -69,12 +69,29 @@ double threshold_rate(adjust::Method method, double alpha, double m, double rank
     case adjust::Method::kBenjaminiYekutieli:
       return rank * alpha / (m * harmonic);
     case adjust::Method::kHommel:
+    case adjust::Method::kQValue:
+    case adjust::Method::kTwoStage:
       break;
   }
   return kMissing;
 }
 
-bool has_threshold(adjust::Method method) { return method != adjust::Method::kHommel; }
+bool has_threshold(adjust::Method method) { return method != adjust::Method::kHommel && !adjust::info(method).adaptive; }
+
+// One method's adjusted values; the adaptive ones keep what they estimated.
+void adjust_by(const DecisionRequest& request, const adjust::RankedPValues& ranked, MethodDecisions& made) {
+  switch (made.info->method) {
+    case adjust::Method::kQValue:
+      made.pi0 = adjust::estimate_pi0(ranked, request.pi0);
+      adjust::q_values(ranked, made.pi0.pi0, made.adjusted);
+      return;
+    case adjust::Method::kTwoStage:
+      made.first_stage = adjust::two_stage_adjusted(ranked, request.alpha, made.adjusted);
+      return;
+    default:
+      ranked.adjust(made.info->method, made.adjusted);
+  }
+}
 bool threshold_by_rank(adjust::Method method) {
   return method != adjust::Method::kBonferroni && method != adjust::Method::kSidak;
 }
@@ -214,7 +231,7 @@ Decisions decide(const DecisionRequest& request, std::string text) {
   run_in_order({count, static_cast<unsigned>(count), count,
                 [&](std::size_t i, std::size_t) {
                   MethodDecisions& made = decisions.methods[i];
-                  ranked.adjust(made.info->method, made.adjusted);
+                  adjust_by(request, ranked, made);
                   for (const double adjusted : made.adjusted) {
                     made.rejected_count += adjust::rejected(adjusted, request.alpha) ? 1 : 0;
                   }

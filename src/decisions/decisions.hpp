@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "adjust/adjust.hpp"
+#include "adjust/q_values.hpp"
 #include "decisions/decision_input.hpp"
 #include "decisions/decision_request.hpp"
 
@@ -22,6 +23,8 @@ struct MethodDecisions {
   // empty for p-values given, and for Hommel, which has no threshold by rank.
   std::vector<double> critical;
   std::size_t rejected_count = 0;
+  adjust::Pi0Estimate pi0;       // qvalue's
+  std::size_t first_stage = 0;   // bky's rejections at alpha / (1 + alpha)
 };
 
 struct Decisions {

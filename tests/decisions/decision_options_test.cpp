@@ -21,11 +21,11 @@ TEST(DecisionOptionsTest, EachRefusalSaysWhatWasGivenAndWhatIsTaken) {
   } cases[] = {
       {{"adjust", "--method", "foo", "0.1"},
        "bonferroni: --method: \"foo\" is not taken; accepted: bonferroni, sidak, holm, holm-sidak, "
-       "hochberg, hommel, bh (or fdr), by, or all, in a list such as holm,bh (see bonferroni adjust "
+       "hochberg, hommel, bh (or fdr), by, all (every one of these), qvalue, bky, in a list such as holm,bh (see bonferroni adjust "
        "--help)\n"},
       {{"adjust", "--method", "holm,,bh", "0.1"},
        "bonferroni: --method: \"\" is not taken; accepted: bonferroni, sidak, holm, holm-sidak, hochberg, "
-       "hommel, bh (or fdr), by, or all, in a list such as holm,bh (see bonferroni adjust --help)\n"},
+       "hommel, bh (or fdr), by, all (every one of these), qvalue, bky, in a list such as holm,bh (see bonferroni adjust --help)\n"},
       {{"adjust", "--alpha", "0.1,0.2", "0.1"},
        "bonferroni: --alpha: \"0.1,0.2\" is not taken; accepted: one value; a rate from 1e-100, below 1, "
        "such as 0.05 (see bonferroni adjust --help)\n"},
