@@ -86,8 +86,26 @@ Form form_of(const std::string& text) {
   refuse_option_value("--format", text, "text, csv, json, markdown (or md)");
 }
 
+void read_scales(DecisionRequest& request, const OptionTexts& texts) {
+  using PScale = DecisionRequest::PScale;
+  if (!texts.p_scale.empty()) {
+    if (same_name(texts.p_scale, "neglog10")) {
+      request.p_scale = PScale::kNegLog10;
+    } else if (same_name(texts.p_scale, "ln")) {
+      request.p_scale = PScale::kLn;
+    } else {
+      refuse_option_value("--p-scale", texts.p_scale, "neglog10 (-log10 p) or ln (the natural log of p)");
+    }
+  }
+  if (!texts.out_scale.empty()) {
+    if (!same_name(texts.out_scale, "neglog10")) refuse_option_value("--out-scale", texts.out_scale, "neglog10");
+    request.out_neglog10 = true;
+  }
+}
+
 void read_common(DecisionRequest& request, const OptionTexts& texts) {
   request.methods = methods_of(texts.method);
+  read_scales(request, texts);
   request.pi0 = pi0_of(texts.pi0);
   if (!texts.pi0.empty() &&
       std::find(request.methods.begin(), request.methods.end(), adjust::Method::kQValue) == request.methods.end()) {

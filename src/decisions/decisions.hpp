@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cmath>
 #include <cstdint>
 #include <istream>
 #include <optional>
@@ -34,6 +35,13 @@ struct Decisions {
   std::vector<double> observed;  // a statistic's observations
   std::vector<CellDf> row_df;    // each row's df, when a column gives them
   std::vector<double> p;         // NaN where missing
+  // The p-values' natural logs, when the methods work on logs: a p-value
+  // given below the double range (1e-400), an observation's below it, or
+  // --p-scale. Then every adjusted value is a log too. Empty otherwise.
+  std::vector<double> log_p;
+  bool on_logs() const { return !log_p.empty(); }
+  // alpha on the scale of the adjusted values.
+  double alpha_bound(double alpha) const { return on_logs() ? std::log(alpha) : alpha; }
   std::size_t present = 0;
   std::size_t tests = 0;
   std::vector<MethodDecisions> methods;
