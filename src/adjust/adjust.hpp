@@ -12,7 +12,36 @@
 
 namespace bonferroni::adjust {
 
-enum class Method { kBonferroni, kSidak, kHolm, kHolmSidak, kHochberg, kHommel, kBenjaminiHochberg, kBenjaminiYekutieli };
+enum class Method {
+  kBonferroni,
+  kSidak,
+  kHolm,
+  kHolmSidak,
+  kHochberg,
+  kHommel,
+  kBenjaminiHochberg,
+  kBenjaminiYekutieli,
+  kQValue,    // Storey's q-value: an estimate of the share of true nulls times Benjamini-Hochberg's value
+  kTwoStage,  // Benjamini, Krieger and Yekutieli's two-stage adaptive procedure at alpha
+};
+
+// How Storey's q-value estimates pi0, the share of true nulls (q_values.hpp).
+enum class Pi0Method {
+  kSmoother,     // a cubic smoothing spline, df 3, over lambda 0.05, 0.10, ..., 0.95, read at 0.95
+  kBootstrap,    // the lambda of the grid with the least bootstrap mean squared error (Robinson's closed form)
+  kFixedLambda,  // the share of p-values at or above one lambda over 1 - lambda
+};
+
+struct Pi0Choice {
+  Pi0Method method = Pi0Method::kSmoother;
+  double lambda = 0.5;  // kFixedLambda's, in [0, 1)
+};
+
+// What the adaptive methods take besides the p-values.
+struct AdaptiveSettings {
+  Pi0Choice pi0;
+  double alpha = 0.05;  // the two-stage procedure's, whose values depend on it
+};
 
 // How the values given hold their p-values: as they are, or as natural logs,
 // which reach far below the smallest double (ln 1e-400 is -921.03...). On the
@@ -28,6 +57,9 @@ struct MethodInfo {
   std::string_view name;   // the command line's and the forms' name: "bonferroni", "holm-sidak", "bh", ...
   std::string_view title;  // for captions: "Bonferroni", "Holm-Šidák", "Benjamini-Hochberg", ...
   ErrorRate controls;
+  // Estimated from the whole set (pi0, or a first stage at alpha): no value
+  // of its own at each rank, no bound at a threshold, and not in `all`.
+  bool adaptive = false;
 };
 
 // Every method, in the order `all` lists them.
@@ -58,7 +90,7 @@ class RankedPValues {
   // The adjusted p-values into `out` (of size(), else std::invalid_argument),
   // in the order of the p-values given, on the scale given; NaN where one is
   // missing. Safe to call from several threads at once.
-  void adjust(Method method, std::span<double> out) const;
+  void adjust(Method method, std::span<double> out, const AdaptiveSettings& settings = {}) const;
 
   // A p-value present and its place among the p-values given.
   struct Ranked {

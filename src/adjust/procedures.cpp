@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 #include "adjust/harmonic.hpp"
 #include "adjust/procedures.hpp"
@@ -96,6 +97,9 @@ void adjust_logs(const RankedPValues& ranking, double n, Method method, std::spa
     }
     case Method::kHommel:
       return adjust_hommel(ranking.ranked(), n, PScale::kNaturalLog, out);
+    case Method::kQValue:
+    case Method::kTwoStage:
+      break;
   }
 }
 
@@ -124,6 +128,9 @@ void adjust_p_values(const RankedPValues& ranking, double n, Method method, std:
     }
     case Method::kHommel:
       return adjust_hommel(ranking.ranked(), n, PScale::kProbability, out);
+    case Method::kQValue:
+    case Method::kTwoStage:
+      throw std::invalid_argument("an adaptive method is not a pass of its own");
   }
 }
 

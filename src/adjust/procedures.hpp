@@ -13,7 +13,7 @@ using Ranked = RankedPValues::Ranked;
 
 // Any method, on the ranking's scale: Bonferroni and Šidák one value per
 // p-value in place, the others from the ranking, all but Hommel one value per
-// rank and a running bound.
+// rank and a running bound; not the adaptive ones (q_values.hpp).
 void adjust_p_values(const RankedPValues& ranking, double tests, Method method, std::span<double> out);
 
 // Hommel: the largest Simes p-value over the sets that hold the hypothesis;

@@ -10,17 +10,6 @@
 
 namespace bonferroni::adjust {
 
-enum class Pi0Method {
-  kSmoother,     // a cubic smoothing spline, df 3, over lambda 0.05, 0.10, ..., 0.95, read at 0.95
-  kBootstrap,    // the lambda of the grid with the least bootstrap mean squared error (Robinson's closed form)
-  kFixedLambda,  // the share of p-values at or above one lambda over 1 - lambda
-};
-
-struct Pi0Choice {
-  Pi0Method method = Pi0Method::kSmoother;
-  double lambda = 0.5;  // kFixedLambda's, in [0, 1)
-};
-
 // Why the estimate is the conservative pi0 = 1 rather than the method's own.
 enum class Pi0Fallback {
   kNone,

@@ -6,6 +6,7 @@
 
 #include "adjust/adjust.hpp"
 #include "adjust/procedures.hpp"
+#include "adjust/q_values.hpp"
 #include "adjust/ranking.hpp"
 
 namespace bonferroni::adjust {
@@ -38,8 +39,17 @@ std::span<const RankedPValues::Ranked> RankedPValues::ranked() const {
   return ranked_;
 }
 
-void RankedPValues::adjust(Method method, std::span<double> out) const {
+void RankedPValues::adjust(Method method, std::span<double> out, const AdaptiveSettings& settings) const {
   if (out.size() != p_.size()) throw std::invalid_argument("the answer's size is not the p-values'");
+  switch (method) {
+    case Method::kQValue:
+      return q_values(*this, estimate_pi0(*this, settings.pi0).pi0, out);
+    case Method::kTwoStage:
+      two_stage_adjusted(*this, settings.alpha, out);
+      return;
+    default:
+      break;
+  }
   std::fill(out.begin(), out.end(), std::numeric_limits<double>::quiet_NaN());
   adjust_p_values(*this, static_cast<double>(tests_), method, out);
 }

@@ -20,6 +20,7 @@ void ThresholdAdjustment::add(double p, std::uint64_t row) {
 
 std::vector<ThresholdAdjustment::Answer> ThresholdAdjustment::answers(Method method, std::uint64_t tests) const {
   if (tests != 0 && tests < counted_) throw std::invalid_argument("fewer tests than p-values");
+  if (info(method).adaptive) throw std::invalid_argument("an adaptive method has no bound at a threshold");
   const std::size_t m = static_cast<std::size_t>(tests == 0 ? counted_ : tests);
   const RankedPValues ranking(kept_p_, m, scale_);
   std::vector<double> values(kept_p_.size());

@@ -46,7 +46,7 @@ class ThresholdAdjustment {
 
   // The kept p-values' answers among `tests` tests (0: the count seen; else
   // at least it), in the order of the stream. Throws std::invalid_argument
-  // for fewer tests than counted.
+  // for fewer tests than counted and for an adaptive method.
   std::vector<Answer> answers(Method method, std::uint64_t tests = 0) const;
 
  private:

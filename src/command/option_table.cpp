@@ -103,8 +103,10 @@ const OptionRow kRows[] = {
     {"--printer", &OptionTexts::printer, nullptr, bit(Command::kTable), "DEST",
      "the page's option, taken alone: bonferroni --printer DEST", true},
     {"--method", &OptionTexts::method, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "LIST",
-     "bonferroni (default), sidak, holm, holm-sidak, hochberg, hommel, bh (fdr), by, or all; "
-     "e.g. holm,bh"},
+     "bonferroni (default), sidak, holm, holm-sidak, hochberg, hommel, bh (fdr), by, or all of these; "
+     "qvalue (Storey), bky (two-stage adaptive BH); e.g. holm,bh"},
+    {"--pi0", &OptionTexts::pi0, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "HOW",
+     "qvalue's estimate of the share of true nulls: smoother (default), bootstrap, or a lambda in [0, 1)"},
     {"-a,--alpha", &OptionTexts::alpha, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "A",
      "the rate each method controls, from 1e-100, below 1 (default 0.05)"},
     {"--n", &OptionTexts::n, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "N",
@@ -118,6 +120,10 @@ const OptionRow kRows[] = {
      "column, by name or 1-based number"},
     {"--label", &OptionTexts::label, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "NAME",
      "the table's column that names each row in text, Markdown and JSON"},
+    {"--p-scale", &OptionTexts::p_scale, nullptr, bit(Command::kAdjust), "SCALE",
+     "the p-values are given as neglog10 (-log10 p) or ln (natural log): any depth, 1e-100000 too"},
+    {"--out-scale", &OptionTexts::out_scale, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "SCALE",
+     "neglog10: write -log10 of each p-value and adjusted value"},
     {"-f,--format", &OptionTexts::format, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "FORM",
      "text (default), csv (a table's columns unchanged, the new ones after), json or markdown"},
     {"--digits", &OptionTexts::digits, nullptr, bit(Command::kObserved), "N",

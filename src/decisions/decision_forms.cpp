@@ -8,11 +8,14 @@
 #include "decisions/decision_forms.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <vector>
 
+#include "adjust/log_p.hpp"
 #include "command/answer_output.hpp"
 #include "command/csv_writer.hpp"
 #include "command/json_writer.hpp"
@@ -69,15 +72,36 @@ std::vector<OutColumn> row_columns(const DecisionRequest& request, const Decisio
     }
   }
   // A table's p-values come back in their own column.
-  if (!passthrough || request.statistic != nullptr) columns.push_back({"p", Content::kP});
+  // With --out-scale neglog10 their columns say so.
+  const std::string scale = request.out_neglog10 ? "neglog10_" : "";
+  if (!passthrough || request.statistic != nullptr) columns.push_back({scale + "p", Content::kP});
   for (std::size_t i = 0; i < decisions.methods.size(); ++i) {
     const MethodDecisions& method = decisions.methods[i];
     const std::string name(method.info->name);
-    columns.push_back({name, Content::kAdjusted, i});
+    columns.push_back({scale + name, Content::kAdjusted, i});
     if (!method.critical.empty()) columns.push_back({name + "_critical", Content::kCritical, i});
     columns.push_back({name + "_reject", Content::kRejected, i});
   }
   return columns;
+}
+
+// A p-value or an adjusted value (`log` its natural log when the answer
+// works on logs): -log10 of it with --out-scale neglog10; else the value,
+// a log rounded to the digits it holds (0.04, not 0.04000000000000001), as
+// its decimal text where it lies below the double range (3.35328140003e-442),
+// never 0.
+RowField probability(const DecisionRequest& request, double value, bool log) {
+  if (std::isnan(value)) return {};
+  if (request.out_neglog10) {
+    return {RowField::Kind::kNumber, log ? adjust::neg_log10_of_log(value) : -std::log10(value) + 0.0, {}};
+  }
+  if (!log) return {RowField::Kind::kNumber, value, {}};
+  if (value == -INFINITY) return {RowField::Kind::kNumber, 0, {}};
+  if (value == 0) return {RowField::Kind::kNumber, 1, {}};
+  const adjust::DecimalPower power = adjust::decimal_of_log(value);
+  std::string text = shortest_text(power.mantissa) + "e" + std::to_string(power.exponent);
+  if (value < std::log(std::numeric_limits<double>::min())) return {RowField::Kind::kText, 0, std::move(text)};
+  return {RowField::Kind::kNumber, std::strtod(text.c_str(), nullptr), {}};
 }
 
 RowField value_of(const DecisionRequest& request, const Decisions& decisions, const OutColumn& column,
@@ -96,15 +120,16 @@ RowField value_of(const DecisionRequest& request, const Decisions& decisions, co
     case Content::kDf2:
       return number_or_missing(decisions.df_of(request, row).df2);
     case Content::kP:
-      return number_or_missing(decisions.p[row]);
+      return decisions.on_logs() ? probability(request, decisions.log_p[row], true)
+                                 : probability(request, decisions.p[row], false);
     case Content::kAdjusted:
-      return number_or_missing(decisions.methods[column.method].adjusted[row]);
+      return probability(request, decisions.methods[column.method].adjusted[row], decisions.on_logs());
     case Content::kCritical:
       return number_or_missing(decisions.methods[column.method].critical[row]);
     case Content::kRejected: {
       const double adjusted = decisions.methods[column.method].adjusted[row];
       if (std::isnan(adjusted)) return {};
-      return {RowField::Kind::kFlag, adjust::rejected(adjusted, request.alpha) ? 1.0 : 0.0, {}};
+      return {RowField::Kind::kFlag, adjust::rejected(adjusted, decisions.alpha_bound(request.alpha)) ? 1.0 : 0.0, {}};
     }
   }
   return {};
@@ -126,7 +151,7 @@ std::string shown_text(const DecisionRequest& request, const OutColumn& column, 
   switch (column.content) {
     case Content::kP:
     case Content::kAdjusted:
-      return rate_text(value.number);
+      return request.out_neglog10 ? shortest_text(value.number) : rate_text(value.number);
     case Content::kCritical:
       return fixed_text(value.number, request.digits);
     default:
@@ -189,6 +214,45 @@ std::string controls_text(const adjust::MethodInfo& info) {
   return info.controls == adjust::ErrorRate::kFamilywise ? "the familywise error rate" : "the false discovery rate";
 }
 
+std::string pi0_method_text(const adjust::Pi0Choice& choice) {
+  switch (choice.method) {
+    case adjust::Pi0Method::kSmoother:
+      return "the smoother";
+    case adjust::Pi0Method::kBootstrap:
+      return "the bootstrap";
+    case adjust::Pi0Method::kFixedLambda:
+      break;
+  }
+  return "lambda " + shortest_text(choice.lambda);
+}
+
+// Why qvalue's pi0 is the conservative 1; empty when it is the method's own.
+std::string pi0_fallback_text(const DecisionRequest& request, const adjust::Pi0Estimate& estimate) {
+  switch (estimate.fallback) {
+    case adjust::Pi0Fallback::kNone:
+      break;
+    case adjust::Pi0Fallback::kTruncated:
+      return "the conservative estimate: the largest p-value, " + shortest_text(estimate.largest_p) +
+             ", is below lambda's top 0.95, so the set looks truncated";
+    case adjust::Pi0Fallback::kNotPositive:
+      return "the conservative estimate: " + pi0_method_text(request.pi0) + " gives none above 0";
+  }
+  return {};
+}
+
+// What an adaptive method estimated, for its caption line.
+std::string estimated_text(const DecisionRequest& request, const MethodDecisions& method) {
+  if (method.info->method == adjust::Method::kQValue) {
+    const std::string fallback = pi0_fallback_text(request, method.pi0);
+    return ", pi0 " + shortest_text(method.pi0.pi0) +
+           (fallback.empty() ? " by " + pi0_method_text(request.pi0) : " (" + fallback + ")");
+  }
+  if (method.info->method == adjust::Method::kTwoStage) {
+    return ", " + std::to_string(method.first_stage) + " rejected at its first stage (alpha / (1 + alpha))";
+  }
+  return {};
+}
+
 std::vector<std::string> caption_of(const DecisionRequest& request, const Decisions& decisions) {
   std::string first;
   if (request.statistic == nullptr) {
@@ -217,7 +281,8 @@ std::vector<std::string> caption_of(const DecisionRequest& request, const Decisi
   std::vector<std::string> lines{first};
   for (const MethodDecisions& method : decisions.methods) {
     lines.push_back(std::string(method.info->title) + " (" + std::string(method.info->name) + ") controls " +
-                    controls_text(*method.info) + ": " + std::to_string(method.rejected_count) + " of " +
+                    controls_text(*method.info) + estimated_text(request, method) + ": " +
+                    std::to_string(method.rejected_count) + " of " +
                     std::to_string(decisions.tests) + " rejected");
   }
   return lines;
@@ -371,7 +436,15 @@ void write_json(const DecisionRequest& request, const Decisions& decisions, Answ
     out += ", \"controls\": ";
     append_json_string(out, info.controls == adjust::ErrorRate::kFamilywise ? "familywise error rate"
                                                                             : "false discovery rate");
-    out += ", \"rejected\": " + std::to_string(decisions.methods[i].rejected_count) + "}";
+    const MethodDecisions& method = decisions.methods[i];
+    if (info.method == adjust::Method::kQValue) {
+      out += ", \"pi0\": " + shortest_text(method.pi0.pi0) + ", \"pi0_by\": ";
+      append_json_string(out, method.pi0.fallback == adjust::Pi0Fallback::kNone ? pi0_method_text(request.pi0)
+                                                                                 : pi0_fallback_text(request, method.pi0));
+    } else if (info.method == adjust::Method::kTwoStage) {
+      out += ", \"first_stage_rejected\": " + std::to_string(method.first_stage);
+    }
+    out += ", \"rejected\": " + std::to_string(method.rejected_count) + "}";
   }
   out += "\n ],\n \"rows\": [";
   write_decision_rows(decisions, writer, [&](std::string& line, std::size_t position, std::size_t row) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "adjust/log_p.hpp"
 #include "command/names.hpp"
 #include "command/answer_numbers.hpp"
 #include "command/usage_error.hpp"
@@ -90,6 +91,13 @@ std::string column_name(const std::vector<std::string>& header, std::size_t colu
 }
 
 }  // namespace
+
+double deep_log(std::string_view field, double value) {
+  if (!(value < std::numeric_limits<double>::min())) return 0;  // NaN too
+  std::string_view text = trimmed(field);
+  if (text.starts_with('+')) text.remove_prefix(1);
+  return adjust::log_of_decimal(text).value_or(-std::numeric_limits<double>::infinity());
+}
 
 FieldReading read_field(std::string_view field, const ValueRule& rule) {
   std::string_view text = trimmed(field);

@@ -25,7 +25,14 @@ struct ValueRule {
   double lowest;
   double highest;
   bool infinity = false;  // whether "inf" (above every value) is taken
+  // Where given, for each value taken, in order: the natural log of a value
+  // below the smallest normal double, read from its digits (1e-400 keeps its
+  // value; 0 is -inf), and 0 for any other value (its log is its own).
+  std::vector<double>* deep = nullptr;
 };
+
+// The log `ValueRule::deep` keeps of a field read as `value`.
+double deep_log(std::string_view field, double value);
 
 // Why a field is not taken.
 enum class Fault : unsigned char { kNone, kNotNumber, kBelow, kAbove, kNotFinite };
@@ -43,6 +50,7 @@ template <typename Place>
 double field_value(std::string_view field, const ValueRule& rule, const Place& place) {
   const FieldReading read = read_field(field, rule);
   if (read.fault != Fault::kNone) refuse_field(place(), field, read.fault, rule);
+  if (rule.deep != nullptr) rule.deep->push_back(deep_log(field, read.value));
   return read.value;
 }
 

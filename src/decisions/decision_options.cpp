@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <string>
 
 #include "command/names.hpp"
@@ -24,8 +25,22 @@ std::string method_names() {
     if (!names.empty()) names += ", ";
     names += info.name;
     if (info.method == adjust::Method::kBenjaminiHochberg) names += " (or " + std::string(kFdr) + ")";
+    if (info.method == adjust::Method::kBenjaminiYekutieli) names += ", " + std::string(kAll) + " (every one of these)";
   }
-  return names + ", or " + std::string(kAll);
+  return names;
+}
+
+// --pi0: the smoother, the bootstrap, or one lambda in [0, 1).
+adjust::Pi0Choice pi0_of(const std::string& text) {
+  if (text.empty() || same_name(text, "smoother")) return {adjust::Pi0Method::kSmoother};
+  if (same_name(text, "bootstrap")) return {adjust::Pi0Method::kBootstrap};
+  constexpr std::string_view kAccepted = "smoother, bootstrap, or a lambda from 0, below 1, such as 0.5";
+  double lambda = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), lambda);
+  if (error != std::errc() || end != text.data() + text.size() || !(lambda >= 0 && lambda < 1)) {
+    refuse_option_value("--pi0", text, std::string(kAccepted));
+  }
+  return {adjust::Pi0Method::kFixedLambda, lambda};
 }
 
 std::vector<adjust::Method> methods_of(const std::string& text) {
@@ -39,7 +54,9 @@ std::vector<adjust::Method> methods_of(const std::string& text) {
     const std::size_t comma = text.find(',', start);
     const std::string_view name = std::string_view(text).substr(start, comma - start);
     if (same_name(name, kAll)) {
-      for (const adjust::MethodInfo& info : adjust::methods()) add(info.method);
+      for (const adjust::MethodInfo& info : adjust::methods()) {
+        if (!info.adaptive) add(info.method);
+      }
     } else if (same_name(name, kFdr)) {
       add(adjust::Method::kBenjaminiHochberg);
     } else {
@@ -69,8 +86,32 @@ Form form_of(const std::string& text) {
   refuse_option_value("--format", text, "text, csv, json, markdown (or md)");
 }
 
+void read_scales(DecisionRequest& request, const OptionTexts& texts) {
+  using PScale = DecisionRequest::PScale;
+  if (!texts.p_scale.empty()) {
+    if (same_name(texts.p_scale, "neglog10")) {
+      request.p_scale = PScale::kNegLog10;
+    } else if (same_name(texts.p_scale, "ln")) {
+      request.p_scale = PScale::kLn;
+    } else {
+      refuse_option_value("--p-scale", texts.p_scale, "neglog10 (-log10 p) or ln (the natural log of p)");
+    }
+  }
+  if (!texts.out_scale.empty()) {
+    if (!same_name(texts.out_scale, "neglog10")) refuse_option_value("--out-scale", texts.out_scale, "neglog10");
+    request.out_neglog10 = true;
+  }
+}
+
 void read_common(DecisionRequest& request, const OptionTexts& texts) {
   request.methods = methods_of(texts.method);
+  read_scales(request, texts);
+  request.pi0 = pi0_of(texts.pi0);
+  if (!texts.pi0.empty() &&
+      std::find(request.methods.begin(), request.methods.end(), adjust::Method::kQValue) == request.methods.end()) {
+    throw UsageError("--pi0: " + quoted_given(texts.pi0) +
+                     " is qvalue's estimate, and --method has no qvalue; accepted: --pi0 HOW with --method qvalue");
+  }
   if (!texts.alpha.empty()) {
     request.alpha = one_value(texts.alpha, {"--alpha", "a rate from 1e-100, below 1, such as 0.05", rate_valid,
                                             false, false});

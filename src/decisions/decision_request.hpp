@@ -21,6 +21,10 @@ struct DecisionRequest {
   int tails = 2;
   CellDf df;  // for every row, unless a df column names each row's
   std::vector<adjust::Method> methods{adjust::Method::kBonferroni};
+  adjust::Pi0Choice pi0;  // --pi0, for qvalue
+  // --p-scale: the p-values as they are, as -log10 p or as ln p.
+  enum class PScale { kProbability, kNegLog10, kLn } p_scale = PScale::kProbability;
+  bool out_neglog10 = false;  // --out-scale neglog10: -log10 of every p-value and adjusted value
   double alpha = 0.05;
   std::size_t tests = 0;  // --n; 0: the count of the values present
   bool sort = false;

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "adjust/harmonic.hpp"
+#include "adjust/log_p.hpp"
 #include "command/rate_methods.hpp"
 #include "command/ordered_work.hpp"
 #include "command/usage_error.hpp"
@@ -19,6 +20,9 @@ namespace {
 constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
 
 const ValueRule kPValueRule{"p-values from 0 to 1", 0, 1};
+const ValueRule kNegLog10Rule{"-log10 p-values from 0 (--p-scale neglog10), inf for p = 0", 0,
+                              std::numeric_limits<double>::max(), true};
+const ValueRule kLnRule{"natural logs of p-values, at most 0 (--p-scale ln)", -std::numeric_limits<double>::max(), 0};
 
 std::string read_stream(std::istream& in, std::size_t expected = 0) {
   std::string text;
@@ -69,12 +73,29 @@ double threshold_rate(adjust::Method method, double alpha, double m, double rank
     case adjust::Method::kBenjaminiYekutieli:
       return rank * alpha / (m * harmonic);
     case adjust::Method::kHommel:
+    case adjust::Method::kQValue:
+    case adjust::Method::kTwoStage:
       break;
   }
   return kMissing;
 }
 
-bool has_threshold(adjust::Method method) { return method != adjust::Method::kHommel; }
+bool has_threshold(adjust::Method method) { return method != adjust::Method::kHommel && !adjust::info(method).adaptive; }
+
+// One method's adjusted values; the adaptive ones keep what they estimated.
+void adjust_by(const DecisionRequest& request, const adjust::RankedPValues& ranked, MethodDecisions& made) {
+  switch (made.info->method) {
+    case adjust::Method::kQValue:
+      made.pi0 = adjust::estimate_pi0(ranked, request.pi0);
+      adjust::q_values(ranked, made.pi0.pi0, made.adjusted);
+      return;
+    case adjust::Method::kTwoStage:
+      made.first_stage = adjust::two_stage_adjusted(ranked, request.alpha, made.adjusted);
+      return;
+    default:
+      ranked.adjust(made.info->method, made.adjusted);
+  }
+}
 bool threshold_by_rank(adjust::Method method) {
   return method != adjust::Method::kBonferroni && method != adjust::Method::kSidak;
 }
@@ -92,7 +113,12 @@ double critical_value(const Statistic& statistic, const CellDf& df, double rate,
 void read_values(const DecisionRequest& request, std::string text, Decisions& decisions) {
   const Statistic* statistic = request.statistic;
   const std::string accepted = statistic == nullptr ? "" : observations_text(*statistic);
-  const ValueRule rule = statistic == nullptr ? kPValueRule : ValueRule{accepted, statistic->lowest, statistic->highest};
+  using PScale = DecisionRequest::PScale;
+  std::vector<double> deep;  // the logs of p-values below the normal doubles
+  ValueRule rule = statistic == nullptr ? kPValueRule : ValueRule{accepted, statistic->lowest, statistic->highest};
+  if (statistic == nullptr && request.p_scale == PScale::kNegLog10) rule = kNegLog10Rule;
+  if (statistic == nullptr && request.p_scale == PScale::kLn) rule = kLnRule;
+  if (statistic == nullptr && request.p_scale == PScale::kProbability) rule.deep = &deep;
   std::vector<double>& values = statistic == nullptr ? decisions.p : decisions.observed;
   if (!request.column.empty()) {
     const InputTable& table = decisions.table.emplace(std::move(text));
@@ -132,6 +158,26 @@ void read_values(const DecisionRequest& request, std::string text, Decisions& de
   if (values.size() > std::numeric_limits<std::uint32_t>::max()) {
     throw InputError(input_name(request) + ": more than 4294967295 values; accepted: fewer");
   }
+  if (statistic != nullptr) return;
+  if (request.p_scale != PScale::kProbability) {
+    // The values are logs; the p-values themselves may underflow to 0.
+    decisions.log_p = std::move(values);
+    if (request.p_scale == PScale::kNegLog10) {
+      for (double& value : decisions.log_p) value = adjust::log_of_neg_log10(value);
+    }
+    values.assign(decisions.log_p.size(), 0);
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = std::exp(decisions.log_p[i]);
+    return;
+  }
+  // A p-value that read as 0 from digits above 0 lies below the double range:
+  // then every method works on logs.
+  bool below_range = false;
+  for (std::size_t i = 0; i < values.size(); ++i) below_range = below_range || (values[i] == 0 && deep[i] > -INFINITY);
+  if (!below_range) return;
+  decisions.log_p = std::move(deep);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (!(values[i] < std::numeric_limits<double>::min())) decisions.log_p[i] = std::log(values[i]);
+  }
 }
 
 void observed_p_values(const DecisionRequest& request, Decisions& decisions) {
@@ -142,6 +188,18 @@ void observed_p_values(const DecisionRequest& request, Decisions& decisions) {
     const bool missing = std::isnan(decisions.observed[i]) || std::isnan(df.df) || std::isnan(df.df1) ||
                          std::isnan(df.df2);
     decisions.p[i] = missing ? kMissing : statistic.p_value(df, decisions.observed[i], request.tails);
+  }
+  // An observation far out has a p-value below the double range, 0 as a
+  // double: then the methods work on logs (z 45 has ln p = -1016.5).
+  bool below_range = false;
+  for (const double p : decisions.p) below_range = below_range || p < std::numeric_limits<double>::min();
+  if (!below_range) return;
+  decisions.log_p.resize(decisions.p.size());
+  for (std::size_t i = 0; i < decisions.p.size(); ++i) {
+    const double p = decisions.p[i];
+    decisions.log_p[i] = std::isnan(p) || p >= std::numeric_limits<double>::min()
+                             ? std::log(p)
+                             : statistic.log_p_value(decisions.df_of(request, i), decisions.observed[i], request.tails);
   }
 }
 
@@ -202,7 +260,9 @@ Decisions decide(const DecisionRequest& request, std::string text) {
                      std::to_string(decisions.present) + "; accepted: a whole number from " +
                      std::to_string(decisions.present));
   }
-  const adjust::RankedPValues ranked(decisions.p, request.tests);
+  const adjust::RankedPValues ranked =
+      decisions.on_logs() ? adjust::RankedPValues(decisions.log_p, request.tests, adjust::PScale::kNaturalLog)
+                          : adjust::RankedPValues(decisions.p, request.tests);
   decisions.tests = ranked.tests();
   for (const adjust::Method method : request.methods) {
     MethodDecisions& made = decisions.methods.emplace_back();
@@ -214,9 +274,9 @@ Decisions decide(const DecisionRequest& request, std::string text) {
   run_in_order({count, static_cast<unsigned>(count), count,
                 [&](std::size_t i, std::size_t) {
                   MethodDecisions& made = decisions.methods[i];
-                  ranked.adjust(made.info->method, made.adjusted);
+                  adjust_by(request, ranked, made);
                   for (const double adjusted : made.adjusted) {
-                    made.rejected_count += adjust::rejected(adjusted, request.alpha) ? 1 : 0;
+                    made.rejected_count += adjust::rejected(adjusted, decisions.alpha_bound(request.alpha)) ? 1 : 0;
                   }
                 },
                 [](std::size_t, std::size_t) { return true; }});

@@ -4,12 +4,14 @@
 #pragma once
 
 #include <cstddef>
+#include <cmath>
 #include <cstdint>
 #include <istream>
 #include <optional>
 #include <vector>
 
 #include "adjust/adjust.hpp"
+#include "adjust/q_values.hpp"
 #include "decisions/decision_input.hpp"
 #include "decisions/decision_request.hpp"
 
@@ -22,6 +24,8 @@ struct MethodDecisions {
   // empty for p-values given, and for Hommel, which has no threshold by rank.
   std::vector<double> critical;
   std::size_t rejected_count = 0;
+  adjust::Pi0Estimate pi0;       // qvalue's
+  std::size_t first_stage = 0;   // bky's rejections at alpha / (1 + alpha)
 };
 
 struct Decisions {
@@ -31,6 +35,13 @@ struct Decisions {
   std::vector<double> observed;  // a statistic's observations
   std::vector<CellDf> row_df;    // each row's df, when a column gives them
   std::vector<double> p;         // NaN where missing
+  // The p-values' natural logs, when the methods work on logs: a p-value
+  // given below the double range (1e-400), an observation's below it, or
+  // --p-scale. Then every adjusted value is a log too. Empty otherwise.
+  std::vector<double> log_p;
+  bool on_logs() const { return !log_p.empty(); }
+  // alpha on the scale of the adjusted values.
+  double alpha_bound(double alpha) const { return on_logs() ? std::log(alpha) : alpha; }
   std::size_t present = 0;
   std::size_t tests = 0;
   std::vector<MethodDecisions> methods;

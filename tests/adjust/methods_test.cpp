@@ -86,7 +86,10 @@ TEST(AdjustMethods, BoundedByThePValueAndOneAndInItsOrder) {
         if (std::isnan(set.p[i])) {
           EXPECT_TRUE(std::isnan(adjusted[i])) << method.name;
         } else {
-          EXPECT_GE(adjusted[i], set.p[i]) << method.name;
+          // The adaptive ones may go below the p-value: pi0 < 1, or (m - r) / m (1 + alpha) < 1.
+          if (!method.adaptive) {
+            EXPECT_GE(adjusted[i], set.p[i]) << method.name;
+          }
           EXPECT_LE(adjusted[i], 1.0) << method.name;
         }
       }
@@ -161,7 +164,11 @@ TEST(AdjustMethods, AFamilywiseMethodAdjustsNoLessThanBenjaminiHochberg) {
       ranked.adjust(method.method, adjusted);
       for (std::size_t i = 0; i < set.p.size(); ++i) {
         if (std::isnan(set.p[i])) continue;
-        if (method.controls == ErrorRate::kFamilywise) {
+        if (method.adaptive) {
+          if (method.method == Method::kQValue) {
+            EXPECT_LE(adjusted[i], bh[i]) << method.name;
+          }
+        } else if (method.controls == ErrorRate::kFamilywise) {
           if (method.method == Method::kSidak || method.method == Method::kHolmSidak) continue;
           if (adjusted[i] < bh[i]) {
             EXPECT_LE(ulps_between(adjusted[i], bh[i]), 1u) << method.name;

@@ -58,6 +58,10 @@ TEST(ThresholdAdjustment, EqualsTheWholeAdjustmentAtOrBelowTheThreshold) {
       EXPECT_EQ(stream.kept(), at_or_below);
       for (const std::uint64_t tests : {std::uint64_t{0}, std::uint64_t{100000}}) {
         for (const adjust::MethodInfo& info : adjust::methods()) {
+          if (info.adaptive) {
+            EXPECT_THROW(stream.answers(info.method, tests), std::invalid_argument);
+            continue;
+          }
           const std::vector<double> whole = adjust::adjusted_p_values(given, info.method, tests, scale);
           const auto answers = stream.answers(info.method, tests);
           ASSERT_EQ(answers.size(), at_or_below);

@@ -267,7 +267,8 @@ TEST(AdjustTest, BadInputIsOneLineNamingWhereAndWhatWithStatusTwo) {
        "bonferroni: --n: \"2\" is below the count of p-values given, 3; accepted: a whole number from 3\n"},
       {{"adjust", "--method", "holm,bonf", "0.1"}, "",
        "bonferroni: --method: \"bonf\" is not taken; accepted: bonferroni, sidak, holm, holm-sidak, hochberg, "
-       "hommel, bh (or fdr), by, or all, in a list such as holm,bh (see bonferroni adjust --help)\n"},
+       "hommel, bh (or fdr), by, all (every one of these), qvalue, bky, in a list such as holm,bh (see "
+       "bonferroni adjust --help)\n"},
       {{"adjust"}, " \n\n", "bonferroni: standard input: no p-values found; accepted: p-values from 0 to 1\n"},
       {{"t", "--df", "5", "--observed", "1,inf"}, "",
        "bonferroni: --observed, item 2: \"inf\" is not a number; accepted: t values, finite" + missing},

@@ -79,9 +79,10 @@ void check(const std::vector<double>& p, std::size_t extra) {
   for (std::size_t i = 0; i < p.size(); ++i) stream.add(p[i], i);
   for (const adjust::MethodInfo& method : adjust::methods()) {
     ranked.adjust(method.method, adjusted);
-    check_bounds(p, adjusted, 1);
+    check_bounds(p, adjusted, 1, method.adaptive);
     log_ranked.adjust(method.method, log_adjusted);
-    check_bounds(logs, log_adjusted, 0);
+    check_bounds(logs, log_adjusted, 0, method.adaptive);
+    if (method.adaptive) continue;
     for (const auto& answer : stream.answers(method.method, tests)) {
       if (answer.standing == adjust::ThresholdAdjustment::Standing::kExact &&
           std::bit_cast<std::uint64_t>(answer.adjusted) != std::bit_cast<std::uint64_t>(adjusted[answer.row])) {
