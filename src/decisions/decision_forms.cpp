@@ -27,7 +27,7 @@
 namespace bonferroni::cli {
 namespace {
 
-enum class Content : unsigned char { kRow, kLabel, kObserved, kDf, kDf1, kDf2, kP, kAdjusted, kCritical, kRejected };
+enum class Content : unsigned char { kRow, kLabel, kFamily, kObserved, kDf, kDf1, kDf2, kP, kAdjusted, kCritical, kRejected };
 
 struct OutColumn {
   std::string key;
@@ -56,6 +56,7 @@ std::vector<OutColumn> row_columns(const DecisionRequest& request, const Decisio
     if (decisions.labelled) {
       columns.push_back({one_line_text(decisions.table->header()[decisions.label_column], kLabelLimit), Content::kLabel});
     }
+    if (decisions.in_families()) columns.push_back({"family", Content::kFamily});
     if (request.statistic != nullptr) {
       columns.push_back({std::string(request.statistic->name), Content::kObserved});
       switch (request.statistic->df_kind) {
@@ -111,6 +112,8 @@ RowField value_of(const DecisionRequest& request, const Decisions& decisions, co
       return {RowField::Kind::kNumber, static_cast<double>(row + 1), {}};
     case Content::kLabel:
       return {RowField::Kind::kText, 0, one_line_text(decisions.table->field(row, decisions.label_column), kLabelLimit)};
+    case Content::kFamily:
+      return {RowField::Kind::kText, 0, one_line_text(decisions.family_names[decisions.family[row]], kLabelLimit)};
     case Content::kObserved:
       return number_or_missing(decisions.observed[row]);
     case Content::kDf:
@@ -241,7 +244,9 @@ std::string pi0_fallback_text(const DecisionRequest& request, const adjust::Pi0E
 }
 
 // What an adaptive method estimated, for its caption line.
-std::string estimated_text(const DecisionRequest& request, const MethodDecisions& method) {
+std::string estimated_text(const DecisionRequest& request, const Decisions& decisions, const MethodDecisions& method) {
+  if (decisions.in_families() && method.info->adaptive) return " in each family, estimated in each";
+  if (decisions.in_families()) return " in each family";
   if (method.info->method == adjust::Method::kQValue) {
     const std::string fallback = pi0_fallback_text(request, method.pi0);
     return ", pi0 " + shortest_text(method.pi0.pi0) +
@@ -275,15 +280,38 @@ std::vector<std::string> caption_of(const DecisionRequest& request, const Decisi
   }
   first += " for " + std::to_string(decisions.tests) + (decisions.tests == 1 ? " test" : " tests");
   if (decisions.present < decisions.tests) first += " (" + std::to_string(decisions.present) + " given)";
+  if (decisions.in_families()) {
+    first += " in " + std::to_string(decisions.family_names.size()) + " families by ";
+    for (std::size_t i = 0; i < request.by.size(); ++i) {
+      first += (i > 0 ? ", " : "") + one_line_text(request.by[i], kLabelLimit);
+    }
+    first += ", each apart";
+  }
   const std::size_t missing = decisions.p.size() - decisions.present;
   if (missing > 0) first += ", " + std::to_string(missing) + " missing not counted";
   first += "; alpha " + shortest_text(request.alpha);
   std::vector<std::string> lines{first};
   for (const MethodDecisions& method : decisions.methods) {
     lines.push_back(std::string(method.info->title) + " (" + std::string(method.info->name) + ") controls " +
-                    controls_text(*method.info) + estimated_text(request, method) + ": " +
+                    controls_text(*method.info) + estimated_text(request, decisions, method) + ": " +
                     std::to_string(method.rejected_count) + " of " +
                     std::to_string(decisions.tests) + " rejected");
+  }
+  // Each family's own line, while they are few enough to read (JSON has every one).
+  constexpr std::size_t kFamilyLines = 20;
+  if (decisions.in_families() && decisions.family_names.size() <= kFamilyLines) {
+    for (std::size_t f = 0; f < decisions.family_names.size(); ++f) {
+      const std::size_t tests = decisions.family_tests[f];
+      std::string line = "family " + one_line_text(decisions.family_names[f], kLabelLimit) + ": " +
+                         std::to_string(tests) + (tests == 1 ? " test" : " tests");
+      for (const MethodDecisions& method : decisions.methods) {
+        line += ", " + std::string(method.info->name) + " " + std::to_string(method.family_rejected[f]) + " rejected";
+        if (method.info->method == adjust::Method::kQValue) {
+          line += " (pi0 " + shortest_text(method.family_pi0[f].pi0) + ")";
+        }
+      }
+      lines.push_back(line);
+    }
   }
   return lines;
 }
@@ -437,16 +465,38 @@ void write_json(const DecisionRequest& request, const Decisions& decisions, Answ
     append_json_string(out, info.controls == adjust::ErrorRate::kFamilywise ? "familywise error rate"
                                                                             : "false discovery rate");
     const MethodDecisions& method = decisions.methods[i];
-    if (info.method == adjust::Method::kQValue) {
+    if (info.method == adjust::Method::kQValue && !decisions.in_families()) {
       out += ", \"pi0\": " + shortest_text(method.pi0.pi0) + ", \"pi0_by\": ";
       append_json_string(out, method.pi0.fallback == adjust::Pi0Fallback::kNone ? pi0_method_text(request.pi0)
                                                                                  : pi0_fallback_text(request, method.pi0));
-    } else if (info.method == adjust::Method::kTwoStage) {
+    } else if (info.method == adjust::Method::kTwoStage && !decisions.in_families()) {
       out += ", \"first_stage_rejected\": " + std::to_string(method.first_stage);
     }
     out += ", \"rejected\": " + std::to_string(method.rejected_count) + "}";
   }
-  out += "\n ],\n \"rows\": [";
+  out += "\n ],";
+  if (decisions.in_families()) {
+    out += "\n \"families\": [";
+    for (std::size_t f = 0; f < decisions.family_names.size(); ++f) {
+      out += f == 0 ? "\n  {\"family\": " : ",\n  {\"family\": ";
+      append_json_string(out, decisions.family_names[f]);
+      out += ", \"tests\": " + std::to_string(decisions.family_tests[f]) +
+             ", \"given\": " + std::to_string(decisions.family_present[f]) + ", \"rejected\": {";
+      for (std::size_t i = 0; i < decisions.methods.size(); ++i) {
+        const MethodDecisions& method = decisions.methods[i];
+        if (i > 0) out += ", ";
+        append_json_string(out, method.info->name);
+        out += ": " + std::to_string(method.family_rejected[f]);
+      }
+      out += "}";
+      for (const MethodDecisions& method : decisions.methods) {
+        if (method.info->method == adjust::Method::kQValue) out += ", \"pi0\": " + shortest_text(method.family_pi0[f].pi0);
+      }
+      out += "}";
+    }
+    out += "\n ],";
+  }
+  out += "\n \"rows\": [";
   write_decision_rows(decisions, writer, [&](std::string& line, std::size_t position, std::size_t row) {
     line += position == 0 ? "\n  {" : ",\n  {";
     for (std::size_t i = 0; i < columns.size(); ++i) {

@@ -103,6 +103,14 @@ void read_scales(DecisionRequest& request, const OptionTexts& texts) {
   }
 }
 
+void refuse_without_table(std::string_view option, const std::string& given) {
+  if (!given.empty()) {
+    throw UsageError(std::string(option) + ": " + quoted_given(given) +
+                     " names a column of a table, and there is none; accepted: " + std::string(option) +
+                     " NAME with --column NAME");
+  }
+}
+
 void read_common(DecisionRequest& request, const OptionTexts& texts) {
   request.methods = methods_of(texts.method);
   read_scales(request, texts);
@@ -134,19 +142,31 @@ void read_common(DecisionRequest& request, const OptionTexts& texts) {
   request.input = texts.input;
   request.column = texts.column;
   request.label = texts.label;
+  for (std::size_t start = 0; !texts.by.empty();) {
+    const std::size_t comma = texts.by.find(',', start);
+    request.by.push_back(texts.by.substr(start, comma - start));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  request.n_column = texts.n_column;
+  if (request.column.empty()) {
+    refuse_without_table("--by", texts.by);
+    refuse_without_table("--n-column", texts.n_column);
+  }
+  if (!texts.n_column.empty() && texts.by.empty()) {
+    throw UsageError("--n-column: " + quoted_given(texts.n_column) +
+                     " gives each family's count, and there are no families; accepted: --n-column NAME with --by LIST");
+  }
+  if (!texts.n.empty() && !texts.by.empty()) {
+    throw UsageError("--n: " + quoted_given(texts.n) +
+                     " is one count for every family; accepted: --n-column NAME for each family's count with --by");
+  }
   if (request.column.empty() && !request.label.empty()) {
     throw UsageError("--label: " + quoted_given(request.label) +
                      " names a column of a table, and there is none; accepted: --label NAME with --column NAME");
   }
 }
 
-void refuse_without_table(std::string_view option, const std::string& given) {
-  if (!given.empty()) {
-    throw UsageError(std::string(option) + ": " + quoted_given(given) +
-                     " names a column of a table, and there is none; accepted: " + std::string(option) +
-                     " NAME with --column NAME");
-  }
-}
 
 void refuse_not_taken(std::string_view option, const std::string& given, std::string_view statistic,
                       std::string_view instead) {

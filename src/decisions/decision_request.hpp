@@ -36,6 +36,10 @@ struct DecisionRequest {
   std::vector<std::string> items;
   std::string input;
   std::string column, label, df_column, df1_column, df2_column;
+  // --by: the columns that name each row's family, each adjusted apart;
+  // --n-column: each family's number of tests.
+  std::vector<std::string> by;
+  std::string n_column;
 
   // Standard input: `-` as the one item or as the input, or nothing given.
   bool reads_standard_input() const {

@@ -7,9 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
+#include <span>
+#include <unordered_map>
 
+#include "adjust/families.hpp"
 #include "adjust/harmonic.hpp"
 #include "adjust/log_p.hpp"
+#include "command/answer_numbers.hpp"
 #include "command/rate_methods.hpp"
 #include "command/ordered_work.hpp"
 #include "command/usage_error.hpp"
@@ -82,19 +87,48 @@ double threshold_rate(adjust::Method method, double alpha, double m, double rank
 
 bool has_threshold(adjust::Method method) { return method != adjust::Method::kHommel && !adjust::info(method).adaptive; }
 
-// One method's adjusted values; the adaptive ones keep what they estimated.
-void adjust_by(const DecisionRequest& request, const adjust::RankedPValues& ranked, MethodDecisions& made) {
-  switch (made.info->method) {
+// What an adaptive method estimated.
+struct Estimated {
+  adjust::Pi0Estimate pi0;
+  std::size_t first_stage = 0;
+};
+
+// One method's adjusted values into `out`.
+Estimated adjust_by(const DecisionRequest& request, const adjust::RankedPValues& ranked, adjust::Method method,
+                    std::span<double> out) {
+  Estimated estimated;
+  switch (method) {
     case adjust::Method::kQValue:
-      made.pi0 = adjust::estimate_pi0(ranked, request.pi0);
-      adjust::q_values(ranked, made.pi0.pi0, made.adjusted);
-      return;
+      estimated.pi0 = adjust::estimate_pi0(ranked, request.pi0);
+      adjust::q_values(ranked, estimated.pi0.pi0, out);
+      break;
     case adjust::Method::kTwoStage:
-      made.first_stage = adjust::two_stage_adjusted(ranked, request.alpha, made.adjusted);
-      return;
+      estimated.first_stage = adjust::two_stage_adjusted(ranked, request.alpha, out);
+      break;
     default:
-      ranked.adjust(made.info->method, made.adjusted);
+      ranked.adjust(method, out);
   }
+  return estimated;
+}
+
+// Each family apart, with its own count of tests, and its rejections.
+void adjust_families(const DecisionRequest& request, const Decisions& decisions, const adjust::Families& families,
+                     MethodDecisions& made) {
+  const std::size_t count = families.size();
+  made.family_rejected.assign(count, 0);
+  made.family_pi0.resize(count);
+  made.family_first_stage.assign(count, 0);
+  const std::span<const double> values = decisions.on_logs() ? decisions.log_p : decisions.p;
+  const adjust::PScale scale = decisions.on_logs() ? adjust::PScale::kNaturalLog : adjust::PScale::kProbability;
+  families.adjust_each(values, made.adjusted, [&](std::span<const double> given, std::size_t f, std::span<double> out) {
+    const adjust::RankedPValues ranked(given, decisions.family_tests[f], scale);
+    const Estimated estimated = adjust_by(request, ranked, made.info->method, out);
+    made.family_pi0[f] = estimated.pi0;
+    made.family_first_stage[f] = estimated.first_stage;
+    for (const double value : out) {
+      made.family_rejected[f] += adjust::rejected(value, decisions.alpha_bound(request.alpha)) ? 1 : 0;
+    }
+  });
 }
 bool threshold_by_rank(adjust::Method method) {
   return method != adjust::Method::kBonferroni && method != adjust::Method::kSidak;
@@ -107,6 +141,42 @@ double critical_value(const Statistic& statistic, const CellDf& df, double rate,
     return std::isfinite(value) ? value : kMissing;
   } catch (const std::exception&) {
     return kMissing;
+  }
+}
+
+// --by: each row's family from its columns' fields; --n-column: each
+// family's count of tests, the same in every row of the family.
+void read_families(const DecisionRequest& request, const InputTable& table, Decisions& decisions) {
+  std::vector<std::size_t> columns;
+  for (const std::string& name : request.by) columns.push_back(table.column("--by", name));
+  std::unordered_map<std::string, std::uint32_t> numbers;
+  decisions.family.reserve(table.rows());
+  for (std::size_t row = 0; row < table.rows(); ++row) {
+    std::string name;
+    for (std::size_t i = 0; i < columns.size(); ++i) name += (i > 0 ? ", " : "") + table.field(row, columns[i]);
+    const auto [at, added] = numbers.try_emplace(name, static_cast<std::uint32_t>(decisions.family_names.size()));
+    if (added) decisions.family_names.push_back(name);
+    decisions.family.push_back(at->second);
+  }
+  decisions.family_tests.assign(decisions.family_names.size(), 0);
+  if (request.n_column.empty()) return;
+  const ValueRule count_rule{"whole numbers of tests from 1", 1, 9e15};
+  const std::size_t n_column = table.column("--n-column", request.n_column);
+  const std::vector<double> counts = table.values(n_column, count_rule);
+  for (std::size_t row = 0; row < counts.size(); ++row) {
+    const double count = counts[row];
+    const std::string place = "row " + std::to_string(row + 1) + ", --n-column " + quoted_given(request.n_column);
+    if (std::isnan(count)) continue;
+    if (count != std::floor(count)) {
+      throw InputError(place + ": " + shortest_text(count) + " is not a whole number; accepted: whole numbers of tests");
+    }
+    std::size_t& tests = decisions.family_tests[decisions.family[row]];
+    if (tests != 0 && tests != static_cast<std::size_t>(count)) {
+      throw InputError(place + ": " + shortest_text(count) + " tests for the family " +
+                       quoted_given(decisions.family_names[decisions.family[row]]) + ", which an earlier row gives " +
+                       std::to_string(tests) + "; accepted: one count in every row of a family");
+    }
+    tests = static_cast<std::size_t>(count);
   }
 }
 
@@ -127,6 +197,7 @@ void read_values(const DecisionRequest& request, std::string text, Decisions& de
       decisions.label_column = table.column("--label", request.label);
       decisions.labelled = true;
     }
+    if (!request.by.empty()) read_families(request, table, decisions);
     const ValueRule df_rule{"df from 0.001 to 1e10", kMinDf, kMaxDf, false};
     const ValueRule df_or_inf_rule{"df from 0.001 to 1e10, or inf", kMinDf, kMaxDf, true};
     const bool infinite = statistic != nullptr && statistic->infinite_df;
@@ -264,6 +335,25 @@ Decisions decide(const DecisionRequest& request, std::string text) {
       decisions.on_logs() ? adjust::RankedPValues(decisions.log_p, request.tests, adjust::PScale::kNaturalLog)
                           : adjust::RankedPValues(decisions.p, request.tests);
   decisions.tests = ranked.tests();
+  std::optional<adjust::Families> families;
+  if (decisions.in_families()) {
+    families.emplace(decisions.family, decisions.family_names.size());
+    decisions.family_present.assign(families->size(), 0);
+    for (std::size_t i = 0; i < decisions.p.size(); ++i) {
+      decisions.family_present[decisions.family[i]] += std::isnan(decisions.p[i]) ? 0 : 1;
+    }
+    decisions.tests = 0;
+    for (std::size_t f = 0; f < families->size(); ++f) {
+      std::size_t& tests = decisions.family_tests[f];
+      if (tests != 0 && tests < decisions.family_present[f]) {
+        throw InputError("--n-column: " + std::to_string(tests) + " tests for the family " +
+                         quoted_given(decisions.family_names[f]) + " is below its count of values given, " +
+                         std::to_string(decisions.family_present[f]) + "; accepted: at least that count");
+      }
+      if (tests == 0) tests = decisions.family_present[f];
+      decisions.tests += tests;
+    }
+  }
   for (const adjust::Method method : request.methods) {
     MethodDecisions& made = decisions.methods.emplace_back();
     made.info = &adjust::info(method);
@@ -274,13 +364,20 @@ Decisions decide(const DecisionRequest& request, std::string text) {
   run_in_order({count, static_cast<unsigned>(count), count,
                 [&](std::size_t i, std::size_t) {
                   MethodDecisions& made = decisions.methods[i];
-                  adjust_by(request, ranked, made);
+                  if (families) {
+                    adjust_families(request, decisions, *families, made);
+                  } else {
+                    const Estimated estimated = adjust_by(request, ranked, made.info->method, made.adjusted);
+                    made.pi0 = estimated.pi0;
+                    made.first_stage = estimated.first_stage;
+                  }
                   for (const double adjusted : made.adjusted) {
                     made.rejected_count += adjust::rejected(adjusted, decisions.alpha_bound(request.alpha)) ? 1 : 0;
                   }
                 },
                 [](std::size_t, std::size_t) { return true; }});
-  if (request.statistic != nullptr) critical_values(request, ranked, decisions);
+  // Critical values stand on one family's ranks: with families there are none.
+  if (request.statistic != nullptr && !decisions.in_families()) critical_values(request, ranked, decisions);
   if (request.sort) {
     decisions.order.reserve(decisions.p.size());
     for (const auto& entry : ranked.ranked()) decisions.order.push_back(entry.index);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <istream>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "adjust/adjust.hpp"
@@ -26,6 +27,10 @@ struct MethodDecisions {
   std::size_t rejected_count = 0;
   adjust::Pi0Estimate pi0;       // qvalue's
   std::size_t first_stage = 0;   // bky's rejections at alpha / (1 + alpha)
+  // With families (--by), each family's rejections and estimates.
+  std::vector<std::size_t> family_rejected;
+  std::vector<adjust::Pi0Estimate> family_pi0;
+  std::vector<std::size_t> family_first_stage;
 };
 
 struct Decisions {
@@ -43,7 +48,15 @@ struct Decisions {
   // alpha on the scale of the adjusted values.
   double alpha_bound(double alpha) const { return on_logs() ? std::log(alpha) : alpha; }
   std::size_t present = 0;
-  std::size_t tests = 0;
+  std::size_t tests = 0;  // with families, theirs together
+  // --by: each row's family, numbered in the order they first come; each
+  // family's name (its columns' fields, ", " between them), count of tests
+  // and of p-values present. Empty without --by.
+  std::vector<std::uint32_t> family;
+  std::vector<std::string> family_names;
+  std::vector<std::size_t> family_tests;
+  std::vector<std::size_t> family_present;
+  bool in_families() const { return !family_names.empty(); }
   std::vector<MethodDecisions> methods;
   // The rows in the order the answer shows them.
   std::vector<std::uint32_t> order;
