@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     if (bonferroni::cli::stops_in_order_at_break(args)) break_key.emplace();
     return bonferroni::cli::run_command_line(args, {std::cout, std::cerr, isatty(STDERR_FILENO) == 1,
                                                     &bonferroni::BreakKeyWatch::pressed, &std::cin,
-                                                    isatty(STDOUT_FILENO) == 1});
+                                                    isatty(STDOUT_FILENO) == 1, isatty(STDIN_FILENO) == 1});
   } catch (const std::exception& failure) {
     // Not reached for valid input; should a library fail, it says why instead of aborting.
     std::cerr << "bonferroni: " << failure.what() << "\n";

@@ -25,6 +25,7 @@ struct Streams {
   std::function<bool()> interrupted = {};
   std::istream* in = nullptr;    // the values of a decision, when no file names them
   bool out_is_terminal = false;  // a table's own rows are then shown without control bytes
+  bool in_is_terminal = false;   // a decision waiting for typed values says so on standard error
 };
 
 }  // namespace bonferroni::cli

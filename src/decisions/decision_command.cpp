@@ -20,6 +20,12 @@ int run_decision_command(Command command, const std::vector<std::string>& args, 
   }
   if (!parsed.request) return write_answer(streams, parsed.answer, kAnsweredStatus);
   const DecisionRequest& request = *parsed.request;
+  // Nothing given at a terminal would otherwise look like a program that hangs.
+  if (request.reads_standard_input() && streams.in_is_terminal) {
+    streams.err << "bonferroni: reading " << (request.statistic == nullptr ? "p-values" : "observations")
+                << " from standard input; end with Ctrl+D\n";
+    streams.err.flush();
+  }
   Decisions decisions;
   try {
     decisions = decide(request, input_text(request, streams.in));

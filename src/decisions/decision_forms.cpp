@@ -175,7 +175,7 @@ struct RowBlocks {
 };
 
 RowBlocks blocks_of(const Decisions& decisions) {
-  const std::size_t rows = decisions.p.size();
+  const std::size_t rows = decisions.shown_rows();
   return {rows, rows < 4 * kBlockRows ? 1u : std::clamp(machine_threads(), 1u, kMostWorkers)};
 }
 
@@ -183,9 +183,10 @@ RowBlocks blocks_of(const Decisions& decisions) {
 template <typename Body>
 void over_block(const Decisions& decisions, std::size_t block, std::size_t slot, const Body& body) {
   const std::size_t begin = block * kBlockRows;
-  const std::size_t end = std::min(decisions.p.size(), begin + kBlockRows);
+  const std::size_t end = std::min(decisions.shown_rows(), begin + kBlockRows);
+  const bool every_row = decisions.order.empty() && !decisions.selected;
   for (std::size_t position = begin; position < end; ++position) {
-    body(slot, position, decisions.order.empty() ? position : decisions.order[position]);
+    body(slot, position, every_row ? position : decisions.order[position]);
   }
 }
 

@@ -29,6 +29,8 @@ struct ValueRule {
   // below the smallest normal double, read from its digits (1e-400 keeps its
   // value; 0 is -inf), and 0 for any other value (its log is its own).
   std::vector<double>* deep = nullptr;
+  // The input's own tokens of a missing value (--missing), beside empty, NA and NaN.
+  const std::vector<std::string>* missing = nullptr;
 };
 
 // The log `ValueRule::deep` keeps of a field read as `value`.
@@ -64,7 +66,9 @@ void read_plain(std::string_view text, const ValueRule& rule, std::string_view u
 class InputTable {
  public:
   // Throws InputError when there is no header or a quote is not closed.
-  explicit InputTable(std::string text);
+  // `separator` 0: a tab when the header has one, else a comma; a header
+  // with semicolons and neither is refused, naming --separator.
+  explicit InputTable(std::string text, char separator = 0);
 
   char separator() const { return separator_; }
   const std::vector<std::string>& header() const { return header_; }

@@ -139,6 +139,7 @@ void read_common(DecisionRequest& request, const OptionTexts& texts) {
     request.digits = std::stoi(texts.digits);
   }
   request.sort = texts.sort;
+  request.rejected_only = texts.rejected;
   request.input = texts.input;
   request.column = texts.column;
   request.label = texts.label;
@@ -149,7 +150,30 @@ void read_common(DecisionRequest& request, const OptionTexts& texts) {
     start = comma + 1;
   }
   request.n_column = texts.n_column;
+  for (std::size_t start = 0; !texts.missing.empty();) {
+    const std::size_t comma = texts.missing.find(',', start);
+    const std::string token = texts.missing.substr(start, comma - start);
+    if (token.empty()) refuse_option_value("--missing", texts.missing, "tokens with commas between them, such as .,-,N/A");
+    request.missing.push_back(token);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  if (!texts.separator.empty()) {
+    const std::string& given = texts.separator;
+    if (given == "," || given == ";") {
+      request.separator = given.front();
+    } else if (given == "\t" || same_name(given, "tab")) {
+      request.separator = '\t';
+    } else {
+      refuse_option_value("--separator", given, ", ; or tab");
+    }
+  }
   if (request.column.empty()) {
+    if (!texts.separator.empty()) {
+      throw UsageError("--separator: " + quoted_given(texts.separator) +
+                       " separates a table's fields, and there is no table; accepted: --separator CHAR with --column "
+                       "NAME");
+    }
     refuse_without_table("--by", texts.by);
     refuse_without_table("--n-column", texts.n_column);
   }

@@ -28,6 +28,7 @@ struct DecisionRequest {
   double alpha = 0.05;
   std::size_t tests = 0;  // --n; 0: the count of the values present
   bool sort = false;
+  bool rejected_only = false;  // --rejected: only the rows some method rejects
   Form form = Form::kText;
   int digits = kDefaultDigits;  // decimals of the critical values in text and Markdown
 
@@ -40,6 +41,8 @@ struct DecisionRequest {
   // --n-column: each family's number of tests.
   std::vector<std::string> by;
   std::string n_column;
+  char separator = 0;  // --separator; 0: found from the header
+  std::vector<std::string> missing;  // --missing: more tokens of a missing value
 
   // Standard input: `-` as the one item or as the input, or nothing given.
   bool reads_standard_input() const {

@@ -1,5 +1,7 @@
 #include "decisions/decisions.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -18,6 +20,7 @@
 #include "command/rate_methods.hpp"
 #include "command/ordered_work.hpp"
 #include "command/usage_error.hpp"
+#include "text/message_text.hpp"
 
 namespace bonferroni::cli {
 namespace {
@@ -144,6 +147,41 @@ double critical_value(const Statistic& statistic, const CellDf& df, double rate,
   }
 }
 
+// Plain values whose first line opens with a word are a table read without
+// --column: its header says so, naming the option.
+void refuse_a_header(std::string_view text, const ValueRule& rule) {
+  std::size_t line = 1;
+  std::size_t start = 0;
+  while (start < text.size() && (text[start] == '\n' || text[start] == '\r' || text[start] == ' ' || text[start] == '\t')) {
+    line += text[start] == '\n' ? 1 : 0;
+    ++start;
+  }
+  const std::size_t end = std::min(text.find_first_of(" \t\r\n,;", start), text.size());
+  std::string_view first = text.substr(start, end - start);
+  if (first.size() >= 2 && first.front() == '"' && first.back() == '"') first = first.substr(1, first.size() - 2);
+  if (first.empty() || read_field(first, rule).fault != Fault::kNotNumber) return;
+  if (!std::any_of(first.begin(), first.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; })) {
+    return;
+  }
+  throw InputError("line " + std::to_string(line) + ": " + quoted_given(first) +
+                   " is not a number, and reads as a table's header; accepted: --column NAME for the column of the "
+                   "values, or plain values without a header");
+}
+
+// A table's header of numbers alone is a first row of values read as names
+// (printf '0.01\n0.02\n' | bonferroni adjust --column 1 would count 1 test).
+void refuse_a_header_of_numbers(const InputTable& table) {
+  const ValueRule any_number{"", -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(), true};
+  for (const std::string& name : table.header()) {
+    if (name.empty() || read_field(name, any_number).fault != Fault::kNone) return;
+  }
+  std::string names;
+  for (const std::string& name : table.header()) names += (names.empty() ? "" : ",") + name;
+  throw InputError("the header, " + quoted_given(one_line_text(names, 60)) +
+                   ", holds numbers alone: the first row of values would be read as the columns' names; accepted: a "
+                   "header row of names first, or plain values without --column");
+}
+
 // --by: each row's family from its columns' fields; --n-column: each
 // family's count of tests, the same in every row of the family.
 void read_families(const DecisionRequest& request, const InputTable& table, Decisions& decisions) {
@@ -189,9 +227,11 @@ void read_values(const DecisionRequest& request, std::string text, Decisions& de
   if (statistic == nullptr && request.p_scale == PScale::kNegLog10) rule = kNegLog10Rule;
   if (statistic == nullptr && request.p_scale == PScale::kLn) rule = kLnRule;
   if (statistic == nullptr && request.p_scale == PScale::kProbability) rule.deep = &deep;
+  if (!request.missing.empty()) rule.missing = &request.missing;
   std::vector<double>& values = statistic == nullptr ? decisions.p : decisions.observed;
   if (!request.column.empty()) {
-    const InputTable& table = decisions.table.emplace(std::move(text));
+    const InputTable& table = decisions.table.emplace(std::move(text), request.separator);
+    refuse_a_header_of_numbers(table);
     values = table.values(table.column("--column", request.column), rule);
     if (!request.label.empty()) {
       decisions.label_column = table.column("--label", request.label);
@@ -220,6 +260,7 @@ void read_values(const DecisionRequest& request, std::string text, Decisions& de
       }
     }
   } else {
+    refuse_a_header(text, rule);
     read_plain(text, rule, "line", 1, values);
   }
   if (values.empty()) {
@@ -384,6 +425,22 @@ Decisions decide(const DecisionRequest& request, std::string text) {
     for (std::size_t i = 0; i < decisions.p.size(); ++i) {
       if (std::isnan(decisions.p[i])) decisions.order.push_back(static_cast<std::uint32_t>(i));
     }
+  }
+  if (request.rejected_only) {
+    // The rows some method rejects, in the order chosen.
+    const double bound = decisions.alpha_bound(request.alpha);
+    auto rejected = [&](std::uint32_t row) {
+      return std::any_of(decisions.methods.begin(), decisions.methods.end(),
+                         [&](const MethodDecisions& made) { return adjust::rejected(made.adjusted[row], bound); });
+    };
+    std::vector<std::uint32_t> shown;
+    const std::size_t rows = decisions.order.empty() ? decisions.p.size() : decisions.order.size();
+    for (std::size_t position = 0; position < rows; ++position) {
+      const auto row = decisions.order.empty() ? static_cast<std::uint32_t>(position) : decisions.order[position];
+      if (rejected(row)) shown.push_back(row);
+    }
+    decisions.order = std::move(shown);
+    decisions.selected = true;
   }
   return decisions;
 }

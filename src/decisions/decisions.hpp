@@ -58,8 +58,12 @@ struct Decisions {
   std::vector<std::size_t> family_present;
   bool in_families() const { return !family_names.empty(); }
   std::vector<MethodDecisions> methods;
-  // The rows in the order the answer shows them.
+  // The rows in the order the answer shows them: every row in the input's
+  // order when empty and not `selected`; with --rejected (`selected`), only
+  // those listed.
   std::vector<std::uint32_t> order;
+  bool selected = false;
+  std::size_t shown_rows() const { return order.empty() && !selected ? p.size() : order.size(); }
 
   const CellDf& df_of(const DecisionRequest& request, std::size_t row) const {
     return row_df.empty() ? request.df : row_df[row];
