@@ -70,6 +70,10 @@ struct ValueWords {
 constexpr ValueWords kValueWords[] = {
     {"--format", form_words},
     {"--tails", [] { return std::vector<std::string>{"1", "2"}; }},
+    {"--pi0", [] { return std::vector<std::string>{"smoother", "bootstrap"}; }},
+    {"--p-scale", [] { return std::vector<std::string>{"neglog10", "ln"}; }},
+    {"--out-scale", [] { return std::vector<std::string>{"neglog10"}; }},
+    {"--separator", [] { return std::vector<std::string>{",", ";", "tab"}; }},
 };
 
 std::vector<std::string> values_of(const std::string& option, const std::vector<std::string>& method_names) {

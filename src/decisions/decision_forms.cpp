@@ -298,6 +298,28 @@ std::vector<std::string> caption_of(const DecisionRequest& request, const Decisi
                     std::to_string(method.rejected_count) + " of " +
                     std::to_string(decisions.tests) + " rejected");
   }
+  // What a critical value decides, where the answer shows some.
+  const auto has_step = [&](bool down) {
+    return std::any_of(decisions.methods.begin(), decisions.methods.end(), [down](const MethodDecisions& m) {
+      const adjust::Method which = m.info->method;
+      const bool step_down = which == adjust::Method::kHolm || which == adjust::Method::kHolmSidak;
+      return !m.critical.empty() && step_down == down && which != adjust::Method::kBonferroni &&
+             which != adjust::Method::kSidak;
+    });
+  };
+  if (std::any_of(decisions.methods.begin(), decisions.methods.end(),
+                  [](const MethodDecisions& m) { return !m.critical.empty(); })) {
+    lines.push_back("Each critical value is the double nearest the exact one, which may lie just below it: an "
+                    "observation equal to it can fall short (the verdict is its adjusted p-value's)");
+  }
+  if (has_step(true)) {
+    lines.push_back("Step-down (holm, holm-sidak): an observation reaching its rank's value is rejected only if every "
+                    "one of smaller p-value reached its own");
+  }
+  if (has_step(false)) {
+    lines.push_back("Step-up (hochberg, bh, by): one reaching its rank's value is rejected, and so is every one of "
+                    "smaller p-value, reached or not");
+  }
   // Each family's own line, while they are few enough to read (JSON has every one).
   constexpr std::size_t kFamilyLines = 20;
   if (decisions.in_families() && decisions.family_names.size() <= kFamilyLines) {
