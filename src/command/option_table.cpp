@@ -113,6 +113,8 @@ const OptionRow kRows[] = {
      "the number of tests, when only some of their p-values are given (at least their count)"},
     {"--sort", nullptr, &OptionTexts::sort, bit(Command::kObserved) | bit(Command::kAdjust), nullptr,
      "rows by p-value, smallest first (default: the input's order)"},
+    {"--threshold", &OptionTexts::threshold, nullptr, bit(Command::kAdjust), "T",
+     "a stream of any length: keep only the p-values at or below T (exact there), with --n the whole count"},
     {"--rejected", nullptr, &OptionTexts::rejected, bit(Command::kObserved) | bit(Command::kAdjust), nullptr,
      "only the rows some method rejects (in the input's order, or by p-value with --sort)"},
     {"--input", &OptionTexts::input, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "FILE",

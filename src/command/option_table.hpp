@@ -28,7 +28,7 @@ constexpr unsigned bit(Command command) { return static_cast<unsigned>(command);
 // The texts as the options took them, for every command; empty when not given.
 struct OptionTexts {
   std::string statistic, observed, alpha, comparisons, df, df1, df2, df_column, df1_column, df2_column, tails,
-      method, format, digits, threads, printer, n, input, column, label, pi0, p_scale, out_scale, by, n_column, separator, missing;
+      method, format, digits, threads, printer, n, input, column, label, pi0, p_scale, out_scale, by, n_column, separator, missing, threshold;
   bool classic = false;
   bool compare = false;
   bool sort = false;

@@ -284,7 +284,8 @@ std::vector<std::string> caption_of(const DecisionRequest& request, const Decisi
   if (decisions.in_families()) {
     first += " in " + std::to_string(decisions.family_names.size()) + " families by ";
     for (std::size_t i = 0; i < request.by.size(); ++i) {
-      first += (i > 0 ? ", " : "") + one_line_text(request.by[i], kLabelLimit);
+      if (i > 0) first += ", ";
+      first += one_line_text(request.by[i], kLabelLimit);
     }
     first += ", each apart";
   }

@@ -140,6 +140,26 @@ void read_common(DecisionRequest& request, const OptionTexts& texts) {
   }
   request.sort = texts.sort;
   request.rejected_only = texts.rejected;
+  if (!texts.threshold.empty()) {
+    request.threshold = one_value(texts.threshold, {"--threshold", "a p-value from 1e-100, below 1, such as 1e-6", rate_valid,
+                                                    false, false});
+    const auto refuse_beside = [&](std::string_view option, bool given) {
+      if (given) {
+        throw UsageError("--threshold: " + quoted_given(texts.threshold) + " streams plain p-values, and " +
+                         std::string(option) + " is given; accepted: --threshold T with --n N, --method, --alpha, "
+                         "--format and --input");
+      }
+    };
+    refuse_beside("--column", !texts.column.empty());
+    refuse_beside("--sort", texts.sort);
+    refuse_beside("--rejected", texts.rejected);
+    refuse_beside("--p-scale", !texts.p_scale.empty());
+    refuse_beside("--out-scale", !texts.out_scale.empty());
+    refuse_beside("--format markdown", same_name(texts.format, "markdown") || same_name(texts.format, "md"));
+    for (const adjust::Method method : request.methods) {
+      if (adjust::info(method).adaptive) refuse_beside("--method " + std::string(adjust::info(method).name), true);
+    }
+  }
   request.input = texts.input;
   request.column = texts.column;
   request.label = texts.label;

@@ -29,6 +29,7 @@ struct DecisionRequest {
   std::size_t tests = 0;  // --n; 0: the count of the values present
   bool sort = false;
   bool rejected_only = false;  // --rejected: only the rows some method rejects
+  double threshold = -1;       // --threshold T; below 0: none
   Form form = Form::kText;
   int digits = kDefaultDigits;  // decimals of the critical values in text and Markdown
 

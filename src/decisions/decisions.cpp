@@ -191,7 +191,10 @@ void read_families(const DecisionRequest& request, const InputTable& table, Deci
   decisions.family.reserve(table.rows());
   for (std::size_t row = 0; row < table.rows(); ++row) {
     std::string name;
-    for (std::size_t i = 0; i < columns.size(); ++i) name += (i > 0 ? ", " : "") + table.field(row, columns[i]);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      if (i > 0) name += ", ";
+      name += table.field(row, columns[i]);
+    }
     const auto [at, added] = numbers.try_emplace(name, static_cast<std::uint32_t>(decisions.family_names.size()));
     if (added) decisions.family_names.push_back(name);
     decisions.family.push_back(at->second);
