@@ -124,6 +124,8 @@ const OptionRow kRows[] = {
      "column, by name or 1-based number"},
     {"--label", &OptionTexts::label, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "NAME",
      "the table's column that names each row in text, Markdown and JSON"},
+    {"--no-header", nullptr, &OptionTexts::no_header, bit(Command::kObserved) | bit(Command::kAdjust), nullptr,
+     "the table has no header row: its first line is values, its columns are named 1, 2, ..."},
     {"--missing", &OptionTexts::missing, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "LIST",
      "the input's own tokens of a missing value, beside empty, NA and NaN; e.g. .,-,N/A,null"},
     {"--separator", &OptionTexts::separator, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "CHAR",

@@ -33,6 +33,7 @@ struct OptionTexts {
   bool compare = false;
   bool sort = false;
   bool rejected = false;
+  bool no_header = false;
 };
 
 struct OptionRow {

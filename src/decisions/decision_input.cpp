@@ -213,7 +213,7 @@ void read_plain(std::string_view text, const ValueRule& rule, std::string_view u
   }
 }
 
-InputTable::InputTable(std::string text, char separator) : text_(std::move(text)) {
+InputTable::InputTable(std::string text, char separator, bool has_header) : text_(std::move(text)) {
   const std::string_view all = text_;
   std::vector<std::string> fields;
   std::size_t end = 0;
@@ -239,6 +239,13 @@ InputTable::InputTable(std::string text, char separator) : text_(std::move(text)
   for (std::string& name : fields) header_.emplace_back(trimmed(name));
   // A byte order mark is no part of the first name.
   if (!header_.empty() && header_.front().starts_with("\xEF\xBB\xBF")) header_.front().erase(0, 3);
+  if (!has_header) {
+    for (std::size_t i = 0; i < header_.size(); ++i) {
+      header_[i] = std::to_string(i + 1);
+      numbered_ += (i > 0 ? std::string(1, separator_) : std::string()) + header_[i];
+    }
+    position = header_start_;
+  }
   while (position < all.size()) {
     const std::size_t start = position;
     if (all[start] == '\n' || (all[start] == '\r' && start + 1 < all.size() && all[start + 1] == '\n')) {

@@ -68,11 +68,13 @@ class InputTable {
   // Throws InputError when there is no header or a quote is not closed.
   // `separator` 0: a tab when the header has one, else a comma; a header
   // with semicolons and neither is refused, naming --separator.
-  explicit InputTable(std::string text, char separator = 0);
+  // Without `has_header` (--no-header) the first line is a row, and the
+  // columns are named by their numbers, 1, 2, ...
+  explicit InputTable(std::string text, char separator = 0, bool has_header = true);
 
   char separator() const { return separator_; }
   const std::vector<std::string>& header() const { return header_; }
-  std::string_view header_text() const { return record(header_start_); }
+  std::string_view header_text() const { return numbered_.empty() ? record(header_start_) : numbered_; }
   std::size_t rows() const { return row_starts_.size(); }
   // The row's record as it stands, without its line end.
   std::string_view row_text(std::size_t row) const { return record(row_starts_[row]); }
@@ -92,6 +94,7 @@ class InputTable {
   std::string text_;
   char separator_ = ',';
   std::size_t header_start_ = 0;
+  std::string numbered_;  // the header's text without a header: "1,2,3"
   std::vector<std::string> header_;
   std::vector<std::uint64_t> row_starts_;
 };

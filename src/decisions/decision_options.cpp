@@ -140,6 +140,11 @@ void read_common(DecisionRequest& request, const OptionTexts& texts) {
   }
   request.sort = texts.sort;
   request.rejected_only = texts.rejected;
+  request.has_header = !texts.no_header;
+  if (texts.no_header && texts.column.empty()) {
+    throw UsageError("--no-header says a table has no header, and there is no table; accepted: --no-header with "
+                     "--column NUMBER");
+  }
   if (!texts.threshold.empty()) {
     request.threshold = one_value(texts.threshold, {"--threshold", "a p-value from 1e-100, below 1, such as 1e-6", rate_valid,
                                                     false, false});

@@ -43,6 +43,7 @@ struct DecisionRequest {
   std::vector<std::string> by;
   std::string n_column;
   char separator = 0;  // --separator; 0: found from the header
+  bool has_header = true;  // --no-header: the table's first line is a row
   std::vector<std::string> missing;  // --missing: more tokens of a missing value
 
   // Standard input: `-` as the one item or as the input, or nothing given.

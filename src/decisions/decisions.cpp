@@ -179,7 +179,7 @@ void refuse_a_header_of_numbers(const InputTable& table) {
   for (const std::string& name : table.header()) names += (names.empty() ? "" : ",") + name;
   throw InputError("the header, " + quoted_given(one_line_text(names, 60)) +
                    ", holds numbers alone: the first row of values would be read as the columns' names; accepted: a "
-                   "header row of names first, or plain values without --column");
+                   "header row of names first, --no-header, or plain values without --column");
 }
 
 // --by: each row's family from its columns' fields; --n-column: each
@@ -233,8 +233,8 @@ void read_values(const DecisionRequest& request, std::string text, Decisions& de
   if (!request.missing.empty()) rule.missing = &request.missing;
   std::vector<double>& values = statistic == nullptr ? decisions.p : decisions.observed;
   if (!request.column.empty()) {
-    const InputTable& table = decisions.table.emplace(std::move(text), request.separator);
-    refuse_a_header_of_numbers(table);
+    const InputTable& table = decisions.table.emplace(std::move(text), request.separator, request.has_header);
+    if (request.has_header) refuse_a_header_of_numbers(table);
     values = table.values(table.column("--column", request.column), rule);
     if (!request.label.empty()) {
       decisions.label_column = table.column("--label", request.label);

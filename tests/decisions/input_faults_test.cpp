@@ -46,7 +46,7 @@ TEST(InputFaultsTest, EachIsRefusedWithWhatToDo) {
       // A first line of numbers is no header: it would be dropped.
       {{"adjust", "--column", "1"}, "0.01\n0.02\n",
        "bonferroni: the header, \"0.01\", holds numbers alone: the first row of values would be read as the columns' "
-       "names; accepted: a header row of names first, or plain values without --column\n"},
+       "names; accepted: a header row of names first, --no-header, or plain values without --column\n"},
       // A name the header has twice.
       {{"adjust", "--column", "p"}, "id,p,p\na,0.1,0.2\n",
        "bonferroni: --column: \"p\" names columns 2 and 3 of the header (line 1); accepted: a name the header has "
@@ -85,6 +85,14 @@ TEST(InputFaultsTest, TheInputsOwnWaysOfWritingATable) {
   // Plain values take the tokens too.
   EXPECT_EQ(run({"adjust", "--missing", "null", "--format", "csv", "0.01", "null"}).out,
             "row,p,bonferroni,bonferroni_reject\n1,0.01,0.01,true\n2,,,\n");
+}
+
+TEST(InputFaultsTest, ATableWithoutAHeader) {
+  const Answer answer = run({"adjust", "--column", "2", "--no-header", "--format", "csv"}, "a,0.01\nb,0.02\n");
+  ASSERT_EQ(answer.status, 0) << answer.err;
+  EXPECT_EQ(answer.out, "1,2,bonferroni,bonferroni_reject\na,0.01,0.02,true\nb,0.02,0.04,true\n");
+  EXPECT_EQ(run({"adjust", "--column", "1", "--no-header"}, "0.01\n0.02\n").out.substr(0, 33),
+            "Adjusted p-values for 2 tests; al");
 }
 
 TEST(InputFaultsTest, RejectedShowsOnlyTheRowsSomeMethodRejects) {
