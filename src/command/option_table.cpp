@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "command/answer_form.hpp"
 #include "command/names.hpp"
+#include "command/rate_methods.hpp"
 #include "command/statistics.hpp"
 
 #ifndef BONFERRONI_VERSION
@@ -55,11 +57,39 @@ observation's rank for the stepwise methods; Hommel has none.
 Exit status: 0 answered; 1 the answer could not be written;
 2 the command line or the input was not taken.)";
 
+// The words of the values that are a fixed set, from the lists the parsers read.
+std::vector<std::string> statistic_words() {
+  std::vector<std::string> words;
+  for (const Statistic& statistic : statistics()) {
+    words.emplace_back(statistic.name);
+    if (!statistic.alias.empty()) words.emplace_back(statistic.alias);
+  }
+  return words;
+}
+
+std::vector<std::string> rate_method_words() {
+  std::vector<std::string> words;
+  for (const RateMethod& method : rate_methods()) words.emplace_back(method.name);
+  return words;
+}
+
+std::vector<std::string> form_words() {
+  std::vector<std::string> words;
+  for (const FormName& form : kFormNames) words.emplace_back(form.name);
+  return words;
+}
+
+std::vector<std::string> tails_words() { return {"1", "2"}; }
+std::vector<std::string> pi0_words() { return {"smoother", "bootstrap"}; }
+std::vector<std::string> p_scale_words() { return {"neglog10", "ln"}; }
+std::vector<std::string> out_scale_words() { return {"neglog10"}; }
+std::vector<std::string> separator_words() { return {",", ";", "tab"}; }
+
 // One row per option and command group with its own help; a command's
 // options come in the order of its rows.
 const OptionRow kRows[] = {
     {"statistic", &OptionTexts::statistic, nullptr, bit(Command::kTable) | bit(Command::kObserved), "STATISTIC",
-     "z, t, f, r or chi2 (chisq); letters in any case"},
+     "z, t, f, r or chi2 (chisq); letters in any case", false, statistic_words},
     {"--observed", &OptionTexts::observed, nullptr, bit(Command::kObserved), "LIST",
      "the observed values, blanks or commas between them, or - for standard input"},
     {"-a,--alpha", &OptionTexts::alpha, nullptr, bit(Command::kTable), "LIST",
@@ -85,17 +115,17 @@ const OptionRow kRows[] = {
     {"--df2-column", &OptionTexts::df2_column, nullptr, bit(Command::kObserved), "NAME",
      "each row's denominator df of F from this column"},
     {"--tails", &OptionTexts::tails, nullptr, bit(Command::kTable), "N",
-     "1 or 2 for z, t and r (default 2); F and chi2: 1, the upper tail"},
+     "1 or 2 for z, t and r (default 2); F and chi2: 1, the upper tail", false, tails_words},
     {"--tails", &OptionTexts::tails, nullptr, bit(Command::kObserved), "N",
-     "1 (upper tail) or 2 for z, t and r (default 2); F and chi2: the upper tail"},
+     "1 (upper tail) or 2 for z, t and r (default 2); F and chi2: the upper tail", false, tails_words},
     {"--method", &OptionTexts::method, nullptr, bit(Command::kTable), "NAME",
-     "bonferroni (alpha/m, the default), sidak or šidák, or holm (the ladder)"},
+     "bonferroni (alpha/m, the default), sidak or šidák, or holm (the ladder)", false, rate_method_words},
     {"--classic", nullptr, &OptionTexts::classic, bit(Command::kTable), nullptr,
      "the classic program's values, from the page's own searches"},
     {"--compare", nullptr, &OptionTexts::compare, bit(Command::kTable), nullptr,
      "exact and classic values, their relative difference (not with --classic)"},
     {"-f,--format", &OptionTexts::format, nullptr, bit(Command::kTable), "FORM",
-     "text (default), csv, json or markdown (md)"},
+     "text (default), csv, json or markdown (md)", false, form_words},
     {"--digits", &OptionTexts::digits, nullptr, bit(Command::kTable), "N",
      "decimals of text and markdown (default 4, as the page)"},
     {"--threads", &OptionTexts::threads, nullptr, bit(Command::kTable), "N",
@@ -106,7 +136,8 @@ const OptionRow kRows[] = {
      "bonferroni (default), sidak, holm, holm-sidak, hochberg, hommel, bh (fdr), by, or all of these; "
      "qvalue (Storey), bky (two-stage adaptive BH); e.g. holm,bh"},
     {"--pi0", &OptionTexts::pi0, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "HOW",
-     "qvalue's estimate of the share of true nulls: smoother (default), bootstrap, or a lambda in [0, 1)"},
+     "qvalue's estimate of the share of true nulls: smoother (default), bootstrap, or a lambda in [0, 1)", false,
+     pi0_words},
     {"-a,--alpha", &OptionTexts::alpha, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "A",
      "the rate each method controls, from 1e-100, below 1 (default 0.05)"},
     {"--n", &OptionTexts::n, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "N",
@@ -129,17 +160,20 @@ const OptionRow kRows[] = {
     {"--missing", &OptionTexts::missing, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "LIST",
      "the input's own tokens of a missing value, beside empty, NA and NaN; e.g. .,-,N/A,null"},
     {"--separator", &OptionTexts::separator, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "CHAR",
-     "the table's field separator: , ; or tab (default: a tab when the header has one, else a comma)"},
+     "the table's field separator: , ; or tab (default: a tab when the header has one, else a comma)", false,
+     separator_words},
     {"--by", &OptionTexts::by, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "LIST",
      "the table's columns whose values name each row's family: each family adjusted apart, with its own count"},
     {"--n-column", &OptionTexts::n_column, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "NAME",
      "with --by, each family's number of tests from this column (the same in each of its rows)"},
     {"--p-scale", &OptionTexts::p_scale, nullptr, bit(Command::kAdjust), "SCALE",
-     "the p-values are given as neglog10 (-log10 p) or ln (natural log): any depth, 1e-100000 too"},
+     "the p-values are given as neglog10 (-log10 p) or ln (natural log): any depth, 1e-100000 too", false,
+     p_scale_words},
     {"--out-scale", &OptionTexts::out_scale, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "SCALE",
-     "neglog10: write -log10 of each p-value and adjusted value"},
+     "neglog10: write -log10 of each p-value and adjusted value", false, out_scale_words},
     {"-f,--format", &OptionTexts::format, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "FORM",
-     "text (default), csv (a table's columns unchanged, the new ones after), json or markdown"},
+     "text (default), csv (a table's columns unchanged, the new ones after), json or markdown", false,
+     form_words},
     {"--digits", &OptionTexts::digits, nullptr, bit(Command::kObserved), "N",
      "decimals of the critical values in text and markdown (default 4)"},
 };
@@ -152,6 +186,7 @@ struct CommandText {
   std::string_view examples;     // the end of its --help
   // How a refusal names it; "%" stands for the statistic's name.
   std::string_view named;
+  std::string_view operands = {};  // what its operands are, for the completion; empty for none
 };
 constexpr CommandText kCommands[] = {
     {Command::kTable, "", "Bonferroni-adjusted critical values of z, t, F, r and chi-squared.", "bonferroni",
@@ -161,7 +196,7 @@ constexpr CommandText kCommands[] = {
     {Command::kAdjust, "adjust",
      "Adjusted p-values and verdicts for many tests at once: bonferroni adjust [OPTIONS] [P ...], the p-values P as "
      "operands (blanks or commas between them), on standard input (no operand, or -), or in --input FILE.",
-     "bonferroni adjust", kAdjustExamples, "bonferroni adjust"},
+     "bonferroni adjust", kAdjustExamples, "bonferroni adjust", "p-value"},
 };
 
 const CommandText& text_of(Command command) {
@@ -201,6 +236,24 @@ void add_row(CLI::App& app, GivenOptions& given, OptionTexts& texts, const Optio
 }  // namespace
 
 std::string_view command_word(Command command) { return text_of(command).word; }
+
+std::vector<Command> first_word_commands() {
+  std::vector<Command> commands;
+  for (const CommandText& text : kCommands) {
+    if (!text.word.empty()) commands.push_back(text.command);
+  }
+  return commands;
+}
+
+std::string_view operands_name(Command command) { return text_of(command).operands; }
+
+std::vector<std::string> value_words(Command command, std::string_view name) {
+  for (const OptionRow& row : kRows) {
+    if ((row.commands & bit(command)) == 0 || (!names_row(row, name) && name != row.names)) continue;
+    return row.words == nullptr ? std::vector<std::string>() : row.words();
+  }
+  return {};
+}
 
 CommandOptions::CommandOptions(Command command)
     : app{std::string(text_of(command).description), std::string(text_of(command).app_name)} {

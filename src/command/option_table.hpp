@@ -44,10 +44,25 @@ struct OptionRow {
   const char* type;                 // the value's name in --help ("LIST"), null for a flag
   const char* help;
   bool alone = false;               // taken only alone (the page's --printer): not among the accepted
+  // The words its value is one of, which the completion scripts offer (for
+  // LIST, as the items of a comma list); null for a value to type. Made from
+  // the list the parser checks (kFormNames, rate_methods()), so both read one.
+  std::vector<std::string> (*words)() = nullptr;
 };
 
 // The command's word on the line: "adjust", or empty for a statistic's.
 std::string_view command_word(Command command);
+
+// The commands chosen by a first word of their own, in the table's order.
+std::vector<Command> first_word_commands();
+
+// What the command's operands are ("p-value"), for the completion scripts;
+// empty for a command that takes none beside its rows' (the statistic).
+std::string_view operands_name(Command command);
+
+// The words of the value of `command`'s option `name` ("--format", or
+// "statistic" for the operand): those of its row; empty for a value to type.
+std::vector<std::string> value_words(Command command, std::string_view name);
 
 // One command's parser, from its rows in the table's order.
 struct CommandOptions {

@@ -7,125 +7,29 @@
 #include <vector>
 
 #include "adjust/adjust.hpp"
-#include "command/rate_methods.hpp"
 #include "command/option_table.hpp"
-#include "command/answer_form.hpp"
-#include "command/statistics.hpp"
 #include "command/usage_error.hpp"
 
 namespace bonferroni::cli {
 namespace {
 
-// One option as a shell sees it.
-struct OptionWords {
-  std::vector<std::string> names;   // "--alpha", "-a"
-  std::string description;
-  std::string value_name;           // "LIST", "NAME"
-  bool takes_value = false;
-  bool takes_path = false;          // --printer's DEST, --input's FILE
-  std::vector<std::string> values;  // a fixed set, or empty for a value to type
-  bool list = false;                // the values in a comma list: the last item is completed
-};
-using Options = std::vector<OptionWords>;
+using Options = CompletedOptions;
 
-// What each command offers. After a statistic both its tables' options and
-// its decision options are taken; an option only decisions have makes the
-// command line a decision, whose --method takes the decisions' names.
-struct Words {
-  std::vector<std::string> statistics;
-  std::string adjust;
-  Options tables;       // with the tables' values
-  Options observed;     // with the decisions' values
-  Options adjusting;
-  std::vector<std::string> decision_only;  // names of the options only decisions have
-};
-
-std::vector<std::string> statistic_words() {
-  std::vector<std::string> words;
-  for (const Statistic& statistic : statistics()) {
-    words.emplace_back(statistic.name);
-    if (!statistic.alias.empty()) words.emplace_back(statistic.alias);
-  }
-  return words;
-}
-
-std::vector<std::string> method_words() {
-  std::vector<std::string> words;
-  for (const RateMethod& method : rate_methods()) words.emplace_back(method.name);
-  return words;
-}
-
-std::vector<std::string> form_words() {
-  std::vector<std::string> words;
-  for (const FormName& form : kFormNames) words.emplace_back(form.name);
-  return words;
-}
-
-// The values of an option that are a fixed set, by the option's name; a
-// command's --method takes its own names.
-struct ValueWords {
-  std::string_view option;
-  std::vector<std::string> (*words)();
-};
-constexpr ValueWords kValueWords[] = {
-    {"--format", form_words},
-    {"--tails", [] { return std::vector<std::string>{"1", "2"}; }},
-    {"--pi0", [] { return std::vector<std::string>{"smoother", "bootstrap"}; }},
-    {"--p-scale", [] { return std::vector<std::string>{"neglog10", "ln"}; }},
-    {"--out-scale", [] { return std::vector<std::string>{"neglog10"}; }},
-    {"--separator", [] { return std::vector<std::string>{",", ";", "tab"}; }},
-};
-
-std::vector<std::string> values_of(const std::string& option, const std::vector<std::string>& method_names) {
-  if (option == "--method") return method_names;
-  for (const ValueWords& row : kValueWords) {
-    if (row.option == option) return row.words();
-  }
-  return {};
-}
-
-Options options_of(const CLI::App& app, const std::vector<std::string>& method_names) {
-  Options options;
-  for (const CLI::Option* option : app.get_options()) {
-    if (option->get_group().empty()) continue;  // hidden
-    if (option->get_positional() && !option->nonpositional()) continue;  // the statistic
-    OptionWords entry;
-    for (const std::string& name : option->get_lnames()) entry.names.push_back("--" + name);
-    for (const std::string& name : option->get_snames()) entry.names.push_back("-" + name);
-    entry.description = option->get_description();
-    entry.takes_value = option->get_items_expected_max() != 0;
-    entry.value_name = option->get_type_name();
-    entry.takes_path = entry.value_name == "DEST" || entry.value_name == "FILE";
-    entry.values = values_of(entry.names.front(), method_names);
-    entry.list = entry.value_name == "LIST" && !entry.values.empty();
-    options.push_back(std::move(entry));
-  }
-  return options;
-}
+bool takes_path(const CompletedOption& option) { return option.value_name == "DEST" || option.value_name == "FILE"; }
+// The values in a comma list: the last item is completed.
+bool takes_list(const CompletedOption& option) { return option.value_name == "LIST" && !option.values.empty(); }
 
 bool has_option(const Options& options, const std::string& name) {
   return std::any_of(options.begin(), options.end(),
-                     [&name](const OptionWords& option) { return option.names.front() == name; });
+                     [&name](const CompletedOption& option) { return option.names.front() == name; });
 }
 
 // `first`'s options, then those of `second` it has not.
 Options merged(Options first, const Options& second) {
-  for (const OptionWords& option : second) {
+  for (const CompletedOption& option : second) {
     if (!has_option(first, option.names.front())) first.push_back(option);
   }
   return first;
-}
-
-Words words_of(const CompletedCommands& commands) {
-  Words words{statistic_words(), commands.adjust_name, options_of(commands.tables, method_words()),
-              options_of(commands.observed, commands.decision_methods),
-              options_of(commands.adjust, commands.decision_methods), {}};
-  for (const OptionWords& option : merged(words.observed, words.adjusting)) {
-    if (!has_option(words.tables, option.names.front())) {
-      words.decision_only.insert(words.decision_only.end(), option.names.begin(), option.names.end());
-    }
-  }
-  return words;
 }
 
 std::string joined(const std::vector<std::string>& words, std::string_view between = " ") {
@@ -136,10 +40,41 @@ std::string joined(const std::vector<std::string>& words, std::string_view betwe
 
 std::vector<std::string> names_of(const Options& options, bool value_takers_only = false) {
   std::vector<std::string> names;
-  for (const OptionWords& option : options) {
-    if (!value_takers_only || option.takes_value) names.insert(names.end(), option.names.begin(), option.names.end());
+  for (const CompletedOption& option : options) {
+    if (!value_takers_only || option.takes_value()) names.insert(names.end(), option.names.begin(), option.names.end());
   }
   return names;
+}
+
+// The names of the options only a statistic's decisions have.
+std::vector<std::string> decision_only(const CompletedCommands& commands) {
+  std::vector<std::string> names;
+  for (const CompletedOption& option : commands.observed) {
+    if (!has_option(commands.tables, option.names.front())) {
+      names.insert(names.end(), option.names.begin(), option.names.end());
+    }
+  }
+  return names;
+}
+
+// The names of the options that take a value, whichever command has them.
+std::vector<std::string> value_taking_names(const CompletedCommands& commands) {
+  std::vector<std::string> names;
+  auto add = [&names](const Options& options) {
+    for (const std::string& name : names_of(options, true)) {
+      if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+  };
+  add(commands.tables);
+  add(commands.observed);
+  for (const FirstWordCommand& command : commands.commands) add(command.options);
+  return names;
+}
+
+std::vector<std::string> first_words(const CompletedCommands& commands) {
+  std::vector<std::string> words;
+  for (const FirstWordCommand& command : commands.commands) words.push_back(command.word);
+  return words;
 }
 
 // Inside single quotes.
@@ -153,15 +88,15 @@ std::string single_quoted(std::string_view text) {
 std::string bash_value_cases(const Options& options) {
   std::vector<std::string> typed_names;
   std::string cases;
-  for (const OptionWords& option : options) {
-    if (!option.takes_value) continue;
+  for (const CompletedOption& option : options) {
+    if (!option.takes_value()) continue;
     const std::string arm = "    " + joined(option.names, "|") + ")\n      mapfile -t COMPREPLY < <(compgen ";
-    if (option.takes_path) {
+    if (takes_path(option)) {
       // --printer's DEST is a device, lp:QUEUE or file:PATH, never a plain file.
       const std::string helper = option.value_name == "DEST" ? "_bonferroni_printer \"$before_colon\" \"$cur\""
                                                              : "_bonferroni_files \"$cur\"";
       cases += "    " + joined(option.names, "|") + ")\n      " + helper + "\n      return ;;\n";
-    } else if (option.list) {
+    } else if (takes_list(option)) {
       cases += arm + "-P \"${cur%\"${cur##*,}\"}\" -W '" + joined(option.values) + "' -- \"${cur##*,}\")\n" +
                "      return ;;\n";
     } else if (!option.values.empty()) {
@@ -174,10 +109,32 @@ std::string bash_value_cases(const Options& options) {
   return cases;
 }
 
-std::string bash_script(const Words& words) {
-  const Options after_statistic = merged(words.tables, words.observed);
-  const Options decisions = merged(words.observed, words.adjusting);
-  const std::vector<std::string> value_names = names_of(merged(after_statistic, words.adjusting), true);
+std::string bash_script(const CompletedCommands& commands) {
+  const Options after_statistic = merged(commands.tables, commands.observed);
+  // What each word of the line does in the loop over it: a command's first
+  // word sets the command, the next operand of a command that takes a
+  // statistic its statistic; after an option, each command completes the
+  // values of its own options.
+  std::string operand_arms, statistic_arms, value_arms, names_arms, statistic_words, statistic_local;
+  for (const FirstWordCommand& command : commands.commands) {
+    operand_arms += "        elif ((i == 1)) && [[ $word == " + command.word + " ]]; then\n"
+                    "          command=" + command.word + "\n";
+    value_arms += "  " + std::string(value_arms.empty() ? "if" : "elif") + " [[ $command == " + command.word +
+                  " ]]; then\n    case $prev in\n" + bash_value_cases(command.options) + "    esac\n";
+    names_arms += "    " + std::string(names_arms.empty() ? "if" : "elif") + " [[ $command == " + command.word +
+                  " ]]; then\n      names='" + joined(names_of(command.options)) + "'\n";
+    if (!command.statistics.empty()) {
+      const std::string condition = "$command == " + command.word + " && -z $statistic";
+      statistic_local = "  local statistic=''  # the statistic of a command that takes one as its second word\n";
+      statistic_arms += "        if [[ " + condition + " ]]; then\n          statistic=$word\n        el";
+      statistic_words += "  # " + command.word + "'s second word: its statistic.\n"
+                         "  if [[ " + condition + " ]]; then\n"
+                         "    mapfile -t COMPREPLY < <(compgen -W '" + joined(command.statistics) + "' -- \"$cur\")\n"
+                         "    return\n"
+                         "  fi\n";
+    }
+  }
+  const std::string words = joined(first_words(commands), ", ");
   return "# bash completion for bonferroni: bonferroni --completion bash\n"
          "# The word as the command will get it: a leading quote and the backslashes\n"
          "# typed before blanks taken off, so that a name with blanks finds its file.\n"
@@ -233,7 +190,8 @@ std::string bash_script(const Words& words) {
          "}\n"
          "_bonferroni() {\n"
          "  local cur=${COMP_WORDS[COMP_CWORD]} prev='' word command='' decision='' names i\n"
-         "  local p=$((COMP_CWORD - 1)) before_colon=''\n"
+         "  local p=$((COMP_CWORD - 1)) before_colon=''\n" +
+         statistic_local +
          "  # --option=value reaches here as three words, the option, \"=\" and the value,\n"
          "  # and a value with a colon (file:PATH) as the part before it, \":\" and the rest.\n"
          "  if [[ $cur == : ]] && ((p > 0)); then\n"
@@ -250,53 +208,51 @@ std::string bash_script(const Words& words) {
          "  fi\n"
          "  ((p >= 0)) && prev=${COMP_WORDS[p]}\n"
          "  COMPREPLY=()\n"
-         "  # The command so far: " + words.adjust + " (the first word) or a statistic, and\n"
+         "  # The command so far: " + words + " (the first word) or a statistic, and\n"
          "  # whether an option only decisions have makes it a decision.\n"
          "  for ((i = 1; i < COMP_CWORD; i++)); do\n"
          "    word=${COMP_WORDS[i]}\n"
          "    case $word in\n"
-         "      " + joined(words.decision_only, "|") + ") decision=1 ;;\n"
+         "      " + joined(decision_only(commands), "|") + ") decision=1 ;;\n"
          "    esac\n"
          "    case $word in\n"
-         "      " + joined(value_names, "|") + ")\n"
+         "      " + joined(value_taking_names(commands), "|") + ")\n"
          "        ((i++))\n"
          "        [[ ${COMP_WORDS[i]} == = ]] && ((i++)) ;;\n"
          "      :) ((i++)) ;;\n"
          "      -* | =) ;;\n"
-         "      *)\n"
-         "        if [[ -n $command ]]; then\n"
-         "          :\n"
-         "        elif ((i == 1)) && [[ $word == " + words.adjust + " ]]; then\n"
-         "          command=" + words.adjust + " decision=1\n"
+         "      *)\n" +
+         (statistic_arms.empty() ? "        " : statistic_arms) + "if [[ -n $command ]]; then\n"
+         "          :\n" +
+         operand_arms +
          "        else\n"
          "          command=statistic\n"
          "        fi ;;\n"
          "    esac\n"
-         "  done\n"
-         "  if [[ -n $decision ]]; then\n"
+         "  done\n" +
+         value_arms + (value_arms.empty() ? "  if" : "  elif") + " [[ -n $decision ]]; then\n"
          "    case $prev in\n" +
-         bash_value_cases(decisions) +
+         bash_value_cases(commands.observed) +
          "    esac\n"
          "  else\n"
          "    case $prev in\n" +
-         bash_value_cases(words.tables) +
+         bash_value_cases(commands.tables) +
          "    esac\n"
          "  fi\n"
-         "  if [[ $cur == -* ]]; then\n"
-         "    if [[ $command == " + words.adjust + " ]]; then\n"
-         "      names='" + joined(names_of(words.adjusting)) + "'\n"
-         "    elif [[ -n $command$decision ]]; then\n"
+         "  if [[ $cur == -* ]]; then\n" +
+         names_arms + (names_arms.empty() ? "    if" : "    elif") + " [[ -n $command$decision ]]; then\n"
          "      names='" + joined(names_of(after_statistic)) + "'\n"
          "    else\n"
-         "      names='" + joined(names_of(words.tables)) + "'\n"
+         "      names='" + joined(names_of(commands.tables)) + "'\n"
          "    fi\n"
          "    mapfile -t COMPREPLY < <(compgen -W \"$names\" -- \"$cur\")\n"
          "    return\n"
-         "  fi\n"
-         "  # One command word: none once it is given; " + words.adjust + " only as the first.\n"
+         "  fi\n" +
+         statistic_words +
+         "  # One command word: none once it is given; " + words + " only as the first.\n"
          "  [[ -n $command ]] && return\n"
-         "  names='" + joined(words.statistics) + "'\n"
-         "  ((COMP_CWORD == 1)) && names+=' " + words.adjust + "'\n"
+         "  names='" + joined(commands.statistics) + "'\n"
+         "  ((COMP_CWORD == 1)) && names+=' " + joined(first_words(commands)) + "'\n"
          "  mapfile -t COMPREPLY < <(compgen -W \"$names\" -- \"$cur\")\n"
          "}\n"
          "complete -F _bonferroni bonferroni\n";
@@ -314,19 +270,19 @@ std::string zsh_description(std::string_view text) {
 
 std::string zsh_arguments(const Options& options) {
   std::string arguments;
-  for (const OptionWords& option : options) {
+  for (const CompletedOption& option : options) {
     std::vector<std::string> forms;
     for (const std::string& name : option.names) {
       const bool is_long = name.starts_with("--");
-      forms.push_back(name + (option.takes_value ? (is_long ? "=" : "+") : ""));
+      forms.push_back(name + (option.takes_value() ? (is_long ? "=" : "+") : ""));
     }
     std::string argument = forms.size() == 1 ? forms.front()
                                              : "'(" + joined(option.names) + ")'{" + joined(forms, ",") + "}";
     argument += "'[" + zsh_description(option.description) + "]";
-    if (option.takes_value) {
+    if (option.takes_value()) {
       const std::string words = joined(option.values);
-      const std::string action = option.takes_path   ? "_files"
-                                 : option.list          ? "_sequence compadd - " + words
+      const std::string action = takes_path(option)  ? "_files"
+                                 : takes_list(option)    ? "_sequence compadd - " + words
                                  : option.values.empty() ? " "
                                                          : "(" + words + ")";
       argument += ":" + option.value_name + ":" + action;
@@ -336,36 +292,41 @@ std::string zsh_arguments(const Options& options) {
   return arguments;
 }
 
-std::string zsh_script(const Words& words) {
+std::string zsh_script(const CompletedCommands& commands) {
+  std::string arms;
+  for (const FirstWordCommand& command : commands.commands) {
+    arms += std::string(arms.empty() ? "if" : "elif") + " [[ ${words[2]} == " + command.word + " ]]; then\n"
+            "  _arguments -s \\\n" +
+            zsh_arguments(command.options) + "    '1:command:(" + command.word + ")'" +
+            (command.statistics.empty() ? "" : " '2:statistic:(" + joined(command.statistics) + ")'") +
+            (command.operands.empty() ? "" : " '*:" + command.operands + ": '") + "\n";
+  }
   return "#compdef bonferroni\n"
-         "# zsh completion for bonferroni: bonferroni --completion zsh\n"
-         "if [[ ${words[2]} == " + words.adjust + " ]]; then\n"
+         "# zsh completion for bonferroni: bonferroni --completion zsh\n" +
+         arms + (arms.empty() ? "if" : "elif") + " (( ${words[(I)(" + joined(decision_only(commands), "|") +
+         ")(|=*)]} )); then\n"
          "  _arguments -s \\\n" +
-         zsh_arguments(words.adjusting) +
-         "    '1:command:(" + words.adjust + ")' '*:p-value: '\n"
-         "elif (( ${words[(I)(" + joined(words.decision_only, "|") + ")(|=*)]} )); then\n"
-         "  _arguments -s \\\n" +
-         zsh_arguments(words.observed) +
-         "    '1:statistic:(" + joined(words.statistics) + ")'\n"
+         zsh_arguments(commands.observed) +
+         "    '1:statistic:(" + joined(commands.statistics) + ")'\n"
          "else\n"
          "  _arguments -s \\\n" +
-         zsh_arguments(merged(words.tables, words.observed)) +
-         "    '1:operand:(" + joined(words.statistics) + " " + words.adjust + ")'\n"
+         zsh_arguments(merged(commands.tables, commands.observed)) +
+         "    '1:operand:(" + joined(commands.statistics) + " " + joined(first_words(commands)) + ")'\n"
          "fi\n";
 }
 
 std::string fish_lines(const Options& options, const std::string& condition) {
   std::string lines;
-  for (const OptionWords& option : options) {
+  for (const CompletedOption& option : options) {
     std::string line = "complete -c bonferroni -n '" + condition + "'";
     for (const std::string& name : option.names) {
       line += name.starts_with("--") ? " -l " + name.substr(2) : " -s " + name.substr(1);
     }
-    if (option.takes_path) {
+    if (takes_path(option)) {
       line += " -r -F";
-    } else if (option.takes_value) {
+    } else if (option.takes_value()) {
       line += " -x";
-      if (option.list) {
+      if (takes_list(option)) {
         line += " -a '(__fish_complete_list , \"printf %s\\n " + joined(option.values) + "\")'";
       } else if (!option.values.empty()) {
         line += " -a '" + joined(option.values) + "'";
@@ -376,32 +337,42 @@ std::string fish_lines(const Options& options, const std::string& condition) {
   return lines;
 }
 
-std::string fish_script(const Words& words) {
+std::string fish_script(const CompletedCommands& commands) {
   std::vector<std::string> decision_long;
-  for (const std::string& name : words.decision_only) {
+  for (const std::string& name : decision_only(commands)) {
     if (name.starts_with("--")) decision_long.push_back(name.substr(2));
   }
-  const std::string statistics = joined(words.statistics);
-  const std::string adjusting = "__fish_seen_subcommand_from " + words.adjust;
+  const std::string statistics = joined(commands.statistics);
+  const std::string words = joined(first_words(commands));
+  const std::string commanded = "__fish_seen_subcommand_from " + words;
   const std::string decision = "__fish_contains_opt " + joined(decision_long);
   Options shared, observed_only;
-  for (const OptionWords& option : words.observed) {
-    (has_option(words.tables, option.names.front()) ? shared : observed_only).push_back(option);
+  for (const CompletedOption& option : commands.observed) {
+    (has_option(commands.tables, option.names.front()) ? shared : observed_only).push_back(option);
   }
-  return "# fish completion for bonferroni: bonferroni --completion fish\n"
-         "complete -c bonferroni -f\n"
-         "complete -c bonferroni -n 'not __fish_seen_subcommand_from " + statistics + " " + words.adjust +
-         "' -a '" + statistics + " " + words.adjust + "'\n" +
-         fish_lines(words.tables, "not " + adjusting + "; and not " + decision) +
-         fish_lines(shared, "not " + adjusting + "; and " + decision) +
-         fish_lines(observed_only, decision + "; or __fish_seen_subcommand_from " + statistics + "; and not " +
-                                       adjusting) +
-         fish_lines(words.adjusting, adjusting);
+  std::string script = "# fish completion for bonferroni: bonferroni --completion fish\n"
+                       "complete -c bonferroni -f\n"
+                       "complete -c bonferroni -n 'not __fish_seen_subcommand_from " + statistics + " " + words +
+                       "' -a '" + statistics + " " + words + "'\n" +
+                       fish_lines(commands.tables, "not " + commanded + "; and not " + decision) +
+                       fish_lines(shared, "not " + commanded + "; and " + decision) +
+                       fish_lines(observed_only, decision + "; or __fish_seen_subcommand_from " + statistics +
+                                                     "; and not " + commanded);
+  for (const FirstWordCommand& command : commands.commands) {
+    const std::string seen = "__fish_seen_subcommand_from " + command.word;
+    if (!command.statistics.empty()) {
+      const std::string words_of_statistic = joined(command.statistics);
+      script += "complete -c bonferroni -n '" + seen + "; and not __fish_seen_subcommand_from " +
+                words_of_statistic + "' -a '" + words_of_statistic + "'\n";
+    }
+    script += fish_lines(command.options, seen);
+  }
+  return script;
 }
 
 struct Shell {
   std::string_view name;
-  std::string (*script)(const Words& words);
+  std::string (*script)(const CompletedCommands& commands);
 };
 constexpr Shell kShells[] = {{"bash", bash_script}, {"zsh", zsh_script}, {"fish", fish_script}};
 
@@ -409,19 +380,69 @@ constexpr Shell kShells[] = {{"bash", bash_script}, {"zsh", zsh_script}, {"fish"
 
 std::string completion_script(const CompletedCommands& commands, std::string_view shell) {
   for (const Shell& row : kShells) {
-    if (row.name == shell) return row.script(words_of(commands));
+    if (row.name == shell) return row.script(commands);
   }
   throw UsageError("--completion: " + quoted_given(shell) + " is not taken; accepted: bash, zsh, fish");
 }
 
+namespace {
+
+// The words --method of a decision takes: the adjust library's methods, below
+// the option table, and the table's words beside them.
+std::vector<std::string> decision_method_words() {
+  std::vector<std::string> words;
+  for (const adjust::MethodInfo& info : adjust::methods()) words.emplace_back(info.name);
+  words.emplace_back(kFdr);
+  words.emplace_back(kAll);
+  return words;
+}
+
+std::vector<std::string> option_words(Command command, const std::string& name) {
+  const bool decision = command == Command::kObserved || command == Command::kAdjust;
+  return decision && name == "--method" ? decision_method_words() : value_words(command, name);
+}
+
+// A command's options as its parser has them, in its --help's order, and the
+// words of its operand (the statistic), when it takes one.
+struct CommandWords {
+  Options options;
+  std::vector<std::string> statistics;
+};
+
+CommandWords words_of(Command command) {
+  const CommandOptions parser(command);
+  CommandWords words;
+  for (const CLI::Option* option : parser.app.get_options()) {
+    if (option->get_group().empty()) continue;  // hidden
+    if (option->get_positional() && !option->nonpositional()) {
+      words.statistics = option_words(command, option->get_name());
+      continue;
+    }
+    CompletedOption entry;
+    for (const std::string& name : option->get_lnames()) entry.names.push_back("--" + name);
+    for (const std::string& name : option->get_snames()) entry.names.push_back("-" + name);
+    entry.description = option->get_description();
+    if (option->get_items_expected_max() != 0) {
+      entry.value_name = option->get_type_name();
+      entry.values = option_words(command, entry.names.front());
+    }
+    words.options.push_back(std::move(entry));
+  }
+  return words;
+}
+
+}  // namespace
+
 std::string completion_script(std::string_view shell) {
-  const CommandOptions tables(Command::kTable), observed(Command::kObserved), adjusting(Command::kAdjust);
-  std::vector<std::string> methods;
-  for (const adjust::MethodInfo& info : adjust::methods()) methods.emplace_back(info.name);
-  methods.emplace_back(kFdr);
-  methods.emplace_back(kAll);
-  return completion_script({tables.app, observed.app, adjusting.app, std::string(command_word(Command::kAdjust)), methods},
-                           shell);
+  CommandWords tables = words_of(Command::kTable);
+  CompletedCommands commands{std::move(tables.statistics), std::move(tables.options),
+                             words_of(Command::kObserved).options, {}};
+  for (const Command command : first_word_commands()) {
+    CommandWords words = words_of(command);
+    commands.commands.push_back({std::string(command_word(command)), std::move(words.options),
+                                 std::move(words.statistics), std::string(operands_name(command))});
+  }
+  return completion_script(commands, shell);
 }
 
 }  // namespace bonferroni::cli

@@ -8,21 +8,34 @@
 #include <string_view>
 #include <vector>
 
-namespace CLI {
-class App;
-}
-
 namespace bonferroni::cli {
 
-// The option tables the parsers read: the tables' (a statistic alone, and
-// everything before the first operand), a statistic's with observations, and
-// adjust's, with the names a decision's --method takes.
+// One option as a shell sees it.
+struct CompletedOption {
+  std::vector<std::string> names;   // "--alpha", "-a"
+  std::string description;
+  std::string value_name;           // "LIST", "FILE" (a path), "DEST" (--printer's); empty for a flag
+  std::vector<std::string> values;  // a fixed set (LIST: a comma list of them), or empty for a value to type
+  bool takes_value() const { return !value_name.empty(); }
+};
+using CompletedOptions = std::vector<CompletedOption>;
+
+// A command chosen by its first word, and what follows it.
+struct FirstWordCommand {
+  std::string word;                     // "adjust"
+  CompletedOptions options;             // in its --help's order
+  std::vector<std::string> statistics;  // its second word, a statistic; empty when it takes none
+  std::string operands;                 // what its operands are ("p-value"); empty for none
+};
+
+// What the command line takes: a statistic's line (its tables' options, and
+// those of its observations, which make it a decision) and the commands with
+// a first word of their own.
 struct CompletedCommands {
-  const CLI::App& tables;
-  const CLI::App& observed;
-  const CLI::App& adjust;
-  std::string adjust_name;                    // the command's word: "adjust"
-  std::vector<std::string> decision_methods;  // "bonferroni", ..., "all"
+  std::vector<std::string> statistics;  // "z", "t", ..., "chisq"
+  CompletedOptions tables;
+  CompletedOptions observed;
+  std::vector<FirstWordCommand> commands;
 };
 
 // The script for `shell` (bash, zsh or fish). Throws UsageError for another.

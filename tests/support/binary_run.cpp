@@ -11,12 +11,17 @@
 namespace bonferroni::test_support {
 
 BinaryAnswer run_binary(const std::vector<std::string>& args, const std::string& input) {
+  return run_executable(BONFERRONI_BINARY, args, input);
+}
+
+BinaryAnswer run_executable(const std::string& program, const std::vector<std::string>& args,
+                            const std::string& input) {
   const TempFolder folder("binary-run");
   const auto in_path = folder.path() / "in";
   const auto out_path = folder.path() / "out";
   const auto err_path = folder.path() / "err";
   std::ofstream(in_path, std::ios::binary) << input;
-  std::vector<std::string> words{BONFERRONI_BINARY};
+  std::vector<std::string> words{program};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());

@@ -1,5 +1,5 @@
-// The real binary run with its arguments as given (no shell), standard input
-// from a text, and what came back.
+// A program run with its arguments as given (no shell), standard input from a
+// text, and what came back: the real binary, or another (a shell).
 #pragma once
 
 #include <string>
@@ -14,5 +14,8 @@ struct BinaryAnswer {
 };
 
 BinaryAnswer run_binary(const std::vector<std::string>& args, const std::string& input = "");
+// `program` by its path.
+BinaryAnswer run_executable(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& input = "");
 
 }  // namespace bonferroni::test_support
