@@ -66,7 +66,8 @@ double log_of_neg_log10(double neg_log10_p) { return static_cast<double>(-(stati
 DecimalPower decimal_of_log(double log_p) {
   const long double log10_p = static_cast<long double>(log_p) / kLn10;
   const long double exponent = std::floor(log10_p);
-  const double spread = std::max(1.0, std::fabs(log_p)) * 0x1p-53;
+  // The log's rounding and the long double steps' together, with an ulp to spare.
+  const double spread = std::max(1.0, std::fabs(log_p)) * 0x1p-51;
   const int digits = std::clamp(static_cast<int>(std::floor(-std::log10(spread))), 1, 15);
   const long double unit = std::pow(10.0L, digits - 1);
   const long double mantissa = std::round(std::pow(10.0L, log10_p - exponent) * unit) / unit;

@@ -22,7 +22,8 @@ double log_of_neg_log10(double neg_log10_p);
 // p = mantissa * 10^exponent, 1 <= mantissa < 10, for a finite ln p: how a
 // p-value below the double range is written. A double's ln p pins p down to
 // |ln p| * 2^-53 relative, so the mantissa is rounded to the significant
-// digits that holds, about 16 - log10(|ln p|) (15 at most, 1 at least).
+// digits that holds with a margin, about 15.3 - log10(|ln p|) (15 at most, 1
+// at least).
 struct DecimalPower {
   double mantissa;
   std::int64_t exponent;

@@ -114,8 +114,7 @@ void refuse_decimal_comma(std::string_view line, std::size_t from, std::size_t s
 
 }  // namespace
 
-double deep_log(std::string_view field, double value) {
-  if (!(value < std::numeric_limits<double>::min())) return 0;  // NaN too
+double deep_log(std::string_view field) {
   std::string_view text = trimmed(field);
   if (text.starts_with('+')) text.remove_prefix(1);
   return adjust::log_of_decimal(text).value_or(-std::numeric_limits<double>::infinity());

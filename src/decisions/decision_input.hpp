@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -25,16 +26,17 @@ struct ValueRule {
   double lowest;
   double highest;
   bool infinity = false;  // whether "inf" (above every value) is taken
-  // Where given, for each value taken, in order: the natural log of a value
-  // below the smallest normal double, read from its digits (1e-400 keeps its
-  // value; 0 is -inf), and 0 for any other value (its log is its own).
+  // Where given, for each value taken below the smallest normal double (0
+  // and the subnormals), in order: its natural log, read from its digits
+  // (1e-400 keeps its value; 0 is -inf). The other values need none.
   std::vector<double>* deep = nullptr;
   // The input's own tokens of a missing value (--missing), beside empty, NA and NaN.
   const std::vector<std::string>* missing = nullptr;
 };
 
-// The log `ValueRule::deep` keeps of a field read as `value`.
-double deep_log(std::string_view field, double value);
+// The log `ValueRule::deep` keeps of a field read as a value below the
+// smallest normal double.
+double deep_log(std::string_view field);
 
 // Why a field is not taken.
 enum class Fault : unsigned char { kNone, kNotNumber, kBelow, kAbove, kNotFinite };
@@ -52,7 +54,7 @@ template <typename Place>
 double field_value(std::string_view field, const ValueRule& rule, const Place& place) {
   const FieldReading read = read_field(field, rule);
   if (read.fault != Fault::kNone) refuse_field(place(), field, read.fault, rule);
-  if (rule.deep != nullptr) rule.deep->push_back(deep_log(field, read.value));
+  if (rule.deep != nullptr && read.value < std::numeric_limits<double>::min()) rule.deep->push_back(deep_log(field));
   return read.value;
 }
 

@@ -225,7 +225,7 @@ void read_values(const DecisionRequest& request, std::string text, Decisions& de
   const Statistic* statistic = request.statistic;
   const std::string accepted = statistic == nullptr ? "" : observations_text(*statistic);
   using PScale = DecisionRequest::PScale;
-  std::vector<double> deep;  // the logs of p-values below the normal doubles
+  std::vector<double> deep;  // the logs of the p-values below the normal doubles, in order
   ValueRule rule = statistic == nullptr ? kPValueRule : ValueRule{accepted, statistic->lowest, statistic->highest};
   if (statistic == nullptr && request.p_scale == PScale::kNegLog10) rule = kNegLog10Rule;
   if (statistic == nullptr && request.p_scale == PScale::kLn) rule = kLnRule;
@@ -287,11 +287,16 @@ void read_values(const DecisionRequest& request, std::string text, Decisions& de
   // A p-value that read as 0 from digits above 0 lies below the double range:
   // then every method works on logs.
   bool below_range = false;
-  for (std::size_t i = 0; i < values.size(); ++i) below_range = below_range || (values[i] == 0 && deep[i] > -INFINITY);
+  for (std::size_t i = 0, next = 0; i < values.size(); ++i) {
+    if (!(values[i] < std::numeric_limits<double>::min())) continue;
+    below_range = below_range || (values[i] == 0 && deep[next] > -INFINITY);
+    ++next;
+  }
   if (!below_range) return;
-  decisions.log_p = std::move(deep);
+  decisions.log_p.resize(values.size());
+  std::size_t next = 0;  // the next of `deep`
   for (std::size_t i = 0; i < values.size(); ++i) {
-    if (!(values[i] < std::numeric_limits<double>::min())) decisions.log_p[i] = std::log(values[i]);
+    decisions.log_p[i] = values[i] < std::numeric_limits<double>::min() ? deep[next++] : std::log(values[i]);
   }
 }
 
