@@ -320,8 +320,9 @@ std::vector<double> InputTable::values(std::size_t column, const ValueRule& rule
                        "or NaN for a missing value");
     }
     // A row longer than the header has a field too many somewhere (0,5 for
-    // 0.5), and the column may not be the one meant.
-    if (fields.size() > header_.size()) {
+    // 0.5), and one shorter a field too few: either way the column may not
+    // be the one meant.
+    if (fields.size() != header_.size()) {
       throw InputError("line " + std::to_string(line_at(start)) + ": " + std::to_string(fields.size()) +
                        " fields where the header has " + std::to_string(header_.size()) +
                        "; accepted: as many fields in each row as the header has (a decimal comma only in a quoted "

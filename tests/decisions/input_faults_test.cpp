@@ -47,6 +47,10 @@ TEST(InputFaultsTest, EachIsRefusedWithWhatToDo) {
       {{"adjust", "--column", "1"}, "0.01\n0.02\n",
        "bonferroni: the header, \"0.01\", holds numbers alone: the first row of values would be read as the columns' "
        "names; accepted: a header row of names first, --no-header, or plain values without --column\n"},
+      // A row shorter than the header: a field too few, the column perhaps not the one meant.
+      {{"adjust", "--column", "p"}, "id,p,note\n1,0.5\n2,0.1,x\n",
+       "bonferroni: line 2: 2 fields where the header has 3; accepted: as many fields in each row as the header has "
+       "(a decimal comma only in a quoted field; a point marks decimals)\n"},
       // A name the header has twice.
       {{"adjust", "--column", "p"}, "id,p,p\na,0.1,0.2\n",
        "bonferroni: --column: \"p\" names columns 2 and 3 of the header (line 1); accepted: a name the header has "
