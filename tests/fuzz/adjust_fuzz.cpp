@@ -61,12 +61,13 @@ void check(const std::vector<double>& p, std::size_t extra) {
   std::iota(order.begin(), order.end(), 0);
   std::erase_if(order, [&](std::size_t i) { return std::isnan(p[i]); });
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return p[a] < p[b]; });
-  // Each value from its p-value (or, `below_p`, from 0) to one.
+  // Each value from its p-value (or, `below_p`, from the scale's least) to one.
   auto check_bounds = [&](const std::vector<double>& given, const std::vector<double>& adjusted, double one,
                           bool below_p = false) {
+    const double floor = one == 1 ? 0.0 : -INFINITY;
     for (std::size_t i = 0; i < given.size(); ++i) {
       if (std::isnan(given[i]) != std::isnan(adjusted[i])) std::abort();
-      const double least = below_p ? 0.0 : given[i];
+      const double least = below_p ? floor : given[i];
       if (!std::isnan(given[i]) && !(adjusted[i] >= least && adjusted[i] <= one)) std::abort();
     }
     for (std::size_t r = 1; r < order.size(); ++r) {
