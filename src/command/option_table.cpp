@@ -38,6 +38,9 @@ constexpr std::string_view kAdjustExamples = R"(Examples:
   bonferroni adjust --method holm,bh 0.01,0.04,0.03,0.005
   bonferroni adjust --method all --format csv < p-values.txt
   bonferroni adjust --input results.csv --column p --label gene --method bh --sort
+  bonferroni adjust --input scan.csv --column p --by chromosome --method qvalue,bky
+  bonferroni adjust --input gwas.tsv --column LOG10P --p-scale neglog10 --out-scale neglog10
+  scan | bonferroni adjust --threshold 1e-6 --n 1000000000 --method bh,by
 
 Missing values (an empty field, NA, NaN) stay in place and are not counted.
 Exit status: 0 answered; 1 the answer could not be written;
@@ -54,6 +57,9 @@ r's df is n - 2 for n pairs. The p-value of an observation is two-tailed for
 z, t and r (at its size), the upper tail with --tails 1 and for F and chi2.
 Critical values: the one value of Bonferroni and Sidak, the value at the
 observation's rank for the stepwise methods; Hommel has none.
+Each is the double nearest the exact value, and may lie just below it: an
+observation equal to it can fall short. A step-down method's value (holm,
+holm-sidak) is needed but not enough; a step-up method's is enough.
 Exit status: 0 answered; 1 the answer could not be written;
 2 the command line or the input was not taken.)";
 
