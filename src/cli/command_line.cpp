@@ -9,6 +9,7 @@
 #include "command/usage_error.hpp"
 #include "completion/completion.hpp"
 #include "decisions/decision_command.hpp"
+#include "planning/planning_command.hpp"
 #include "tables/table_command.hpp"
 #include "tables/table_options.hpp"
 
@@ -42,6 +43,7 @@ struct FirstWord {
 };
 constexpr FirstWord kFirstWords[] = {
     {"adjust", run_adjust},
+    {"power", run_planning_command},
 };
 
 const FirstWord* first_word_of(const std::vector<std::string>& args) {

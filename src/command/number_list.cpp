@@ -89,6 +89,10 @@ std::size_t range_dash(std::string_view item) {
   return std::string_view::npos;
 }
 
+// Up to 2^53 a double holds every whole number; past it, adding 1 to one
+// leaves it as it was, and a range there has no steps of 1.
+constexpr double kLastWholeStep = 9007199254740992.0;
+
 void append_range(std::vector<double>& values, std::string_view item, std::size_t dash,
                   const ListRule& rule) {
   if (!rule.ranges) refuse(rule, item, "is a range, which is not taken here");
@@ -99,8 +103,15 @@ void append_range(std::vector<double>& values, std::string_view item, std::size_
     refuse(rule, item, "is a range without whole-number ends");
   }
   if (low > high) refuse(rule, item, "is a range whose start is above its end");
+  if (!rule.valid(low) || !rule.valid(high)) refuse(rule, item, "reaches values out of range");
+  if (std::fabs(low) > kLastWholeStep || std::fabs(high) > kLastWholeStep) {
+    refuse(rule, item, "is a range beyond 9007199254740992 (2^53), where doubles no longer hold every whole number");
+  }
   if (high - low >= static_cast<double>(kMaxListValues)) refuse(rule, item, "is too long a range");
-  for (double value = low; value <= high; value += 1) {
+  // Counted, not stepped until the end: the count is exact within the bounds.
+  const auto count = static_cast<std::size_t>(high - low) + 1;
+  for (std::size_t i = 0; i < count; ++i) {
+    const double value = low + static_cast<double>(i);
     if (!rule.valid(value)) refuse(rule, item, "reaches values out of range");
     values.push_back(value);
   }

@@ -63,6 +63,28 @@ holm-sidak) is needed but not enough; a step-up method's is enough.
 Exit status: 0 answered; 1 the answer could not be written;
 2 the command line or the input was not taken.)";
 
+constexpr std::string_view kPowerExamples = R"(Examples:
+  bonferroni power t --d 0.5 --n 64
+  bonferroni power t --d 0.5 --power 0.8 --comparisons 10
+  bonferroni power t --d 0.2,0.5,0.8 --power 0.8 --comparisons 1-5,10 --format markdown
+  bonferroni power t --design paired --d 1.2 --power 0.9 --alpha 0.01
+  bonferroni power f --groups 4 --f 0.28 --n 20
+  bonferroni power f --df1 3 --f2 0.15 --power 0.8
+  bonferroni power chi2 --w 0.3 --df 3 --n 100
+  bonferroni power r --rho 0.3 --power 0.8 --comparisons 20 --goal disjunctive
+  bonferroni power z --n 30 --power 0.8
+
+Given --n, the power; given --power, the smallest whole n that reaches it,
+with the power at n and at n - 1; given both, the smallest effect. --n is per
+group for the two-sample t and the ANOVA, the total otherwise. The powers of
+M comparisons: of one (marginal), of at least one (disjunctive) and of all
+(conjunctive) of M independent comparisons with the same effect, and the
+expected number found. Holm's level is its first step's, alpha / M: the
+marginal and conjunctive powers are lower bounds for Holm, the disjunctive
+one is Holm's exactly.
+Exit status: 0 answered; 1 no n up to 10^7 reaches the power, or the answer
+could not be written; 2 the command line was not understood.)";
+
 // The words of the values that are a fixed set, from the lists the parsers read.
 std::vector<std::string> statistic_words() {
   std::vector<std::string> words;
@@ -90,6 +112,9 @@ std::vector<std::string> pi0_words() { return {"smoother", "bootstrap"}; }
 std::vector<std::string> p_scale_words() { return {"neglog10", "ln"}; }
 std::vector<std::string> out_scale_words() { return {"neglog10"}; }
 std::vector<std::string> separator_words() { return {",", ";", "tab"}; }
+
+std::vector<std::string> design_words() { return {std::begin(kDesignWords), std::end(kDesignWords)}; }
+std::vector<std::string> goal_words() { return {std::begin(kGoalWords), std::end(kGoalWords)}; }
 
 // One row per option and command group with its own help; a command's
 // options come in the order of its rows.
@@ -156,6 +181,8 @@ const OptionRow kRows[] = {
      "only the rows some method rejects (in the input's order, or by p-value with --sort)"},
     {"--input", &OptionTexts::input, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "FILE",
      "read the values from FILE (- for standard input)"},
+    {"--max-line", &OptionTexts::max_line, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "SIZE",
+     "the longest input line taken, as sort -S writes sizes: bytes, or K, M, G, T (default 64M)"},
     {"--column", &OptionTexts::column, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "NAME",
      "the input is a CSV table (TSV when its header has tabs) with a header row: the values' "
      "column, by name or 1-based number"},
@@ -182,6 +209,43 @@ const OptionRow kRows[] = {
      form_words},
     {"--digits", &OptionTexts::digits, nullptr, bit(Command::kObserved), "N",
      "decimals of the critical values in text and markdown (default 4)"},
+    {"statistic", &OptionTexts::statistic, nullptr, bit(Command::kPower), "STATISTIC",
+     "the test planned: t, z, f, chi2 (chisq) or r; letters in any case", false, statistic_words},
+    {"--d", &OptionTexts::d, nullptr, bit(Command::kPower), "LIST", "Cohen's d of t and z, above 0, e.g. 0.2,0.5,0.8"},
+    {"--design", &OptionTexts::design, nullptr, bit(Command::kPower), "NAME",
+     "t's design: two-sample (default), one-sample or paired", false, design_words},
+    {"--ratio", &OptionTexts::ratio, nullptr, bit(Command::kPower), "R",
+     "n2 / n1 of the two-sample t, above 0 (default 1; n2 is ratio n rounded up)"},
+    {"--groups", &OptionTexts::groups, nullptr, bit(Command::kPower), "K",
+     "groups of the one-way ANOVA (f with --f), 2 to 10000"},
+    {"--f", &OptionTexts::f, nullptr, bit(Command::kPower), "LIST", "Cohen's f of the one-way ANOVA, above 0"},
+    {"--df1", &OptionTexts::df1, nullptr, bit(Command::kPower), "U",
+     "numerator df of the general F test (f with --f2), 1 to 10000; its v is n - U - 1"},
+    {"--f2", &OptionTexts::f2, nullptr, bit(Command::kPower), "LIST", "Cohen's f2 of the general F test, above 0"},
+    {"--w", &OptionTexts::w, nullptr, bit(Command::kPower), "LIST", "Cohen's w of chi2, above 0"},
+    {"--df", &OptionTexts::df, nullptr, bit(Command::kPower), "DF", "chi2's degrees of freedom, 1 to 10000"},
+    {"--rho", &OptionTexts::rho, nullptr, bit(Command::kPower), "LIST",
+     "the population correlation of r, above 0 and below 1"},
+    {"--n", &OptionTexts::n, nullptr, bit(Command::kPower), "LIST",
+     "sample sizes, whole: per group for the two-sample t and the ANOVA, the total otherwise"},
+    {"--power", &OptionTexts::power, nullptr, bit(Command::kPower), "LIST",
+     "the power to reach, above 0 and below 1, e.g. 0.8,0.9"},
+    {"--tails", &OptionTexts::tails, nullptr, bit(Command::kPower), "N", "1 or 2 for t, z and r (default 2)", false,
+     tails_words},
+    {"-m,--comparisons", &OptionTexts::comparisons, nullptr, bit(Command::kPower), "LIST",
+     "numbers of comparisons M, the table's columns, e.g. 1-5,10 (default 1)"},
+    {"--method", &OptionTexts::method, nullptr, bit(Command::kPower), "NAME",
+     "bonferroni (alpha / M, the default), sidak, or holm (its first step's level, alpha / M)", false,
+     rate_method_words},
+    {"-a,--alpha", &OptionTexts::alpha, nullptr, bit(Command::kPower), "A",
+     "the experimentwise error rate, from 1e-100, below 1 (default 0.05)"},
+    {"--goal", &OptionTexts::goal, nullptr, bit(Command::kPower), "NAME",
+     "the power --power asks for: marginal (one comparison's, the default), disjunctive (at least one of M) or "
+     "conjunctive (all M)", false, goal_words},
+    {"--format", &OptionTexts::format, nullptr, bit(Command::kPower), "FORM",
+     "text (default), csv, json or markdown (md)", false, form_words},
+    {"--digits", &OptionTexts::digits, nullptr, bit(Command::kPower), "N",
+     "decimals of the powers and effects in text and markdown (default 4)"},
 };
 
 struct CommandText {
@@ -203,6 +267,10 @@ constexpr CommandText kCommands[] = {
      "Adjusted p-values and verdicts for many tests at once: bonferroni adjust [OPTIONS] [P ...], the p-values P as "
      "operands (blanks or commas between them), on standard input (no operand, or -), or in --input FILE.",
      "bonferroni adjust", kAdjustExamples, "bonferroni adjust", "p-value"},
+    {Command::kPower, "power",
+     "Power and sample size at the corrected level: bonferroni power STATISTIC [OPTIONS], the power of M "
+     "comparisons, the smallest n that reaches a power, or the smallest effect n finds.",
+     "bonferroni power", kPowerExamples, "bonferroni power"},
 };
 
 const CommandText& text_of(Command command) {

@@ -22,13 +22,15 @@ enum class Command : std::uint8_t {
   kTable = 1,     // bonferroni STATISTIC ...: critical values
   kObserved = 2,  // bonferroni STATISTIC --observed ...: the decisions on observations
   kAdjust = 4,    // bonferroni adjust ...: the decisions on p-values
+  kPower = 8,     // bonferroni power STATISTIC ...: power, sample size or effect at the corrected level
 };
 constexpr unsigned bit(Command command) { return static_cast<unsigned>(command); }
 
 // The texts as the options took them, for every command; empty when not given.
 struct OptionTexts {
   std::string statistic, observed, alpha, comparisons, df, df1, df2, df_column, df1_column, df2_column, tails,
-      method, format, digits, threads, printer, n, input, column, label, pi0, p_scale, out_scale, by, n_column, separator, missing, threshold;
+      method, format, digits, threads, printer, n, input, max_line, column, label, d, design, ratio, groups, f, f2,
+      w, rho, power, goal, pi0, p_scale, out_scale, by, n_column, separator, missing, threshold;
   bool classic = false;
   bool compare = false;
   bool sort = false;
@@ -93,6 +95,12 @@ std::string commands_text(unsigned commands, std::string_view statistic);
 // whether it gives an option that observations take and a table does not
 // (--observed, --column, --sort, ...).
 bool asks_for_observations(const std::vector<std::string>& args);
+
+// The words of the power command's --design and --goal, in the order of
+// their meanings there (two-sample, one-sample, paired; marginal,
+// disjunctive, conjunctive): its parser and the completion read these.
+inline constexpr std::string_view kDesignWords[] = {"two-sample", "one-sample", "paired"};
+inline constexpr std::string_view kGoalWords[] = {"marginal", "disjunctive", "conjunctive"};
 
 // The words --method of a decision takes beside the methods' own names.
 inline constexpr std::string_view kFdr = "fdr";  // bh

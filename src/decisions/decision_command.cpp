@@ -60,7 +60,10 @@ int run_decision_command(Command command, const std::vector<std::string>& args, 
     streams.err << "bonferroni: " << error.what() << "\n";
     return kUsageStatus;
   }
-  AnswerWriter writer(streams.out);
+  // From here on a stop signal ends the answer at a row's end; till now (a
+  // read waiting for its input) it ended the program at once.
+  if (streams.stop_in_order) streams.stop_in_order();
+  AnswerWriter writer(streams.out, streams.interrupted);
   write_decisions(request, decisions, streams.out_is_terminal, writer);
   return writer.finish(streams, kAnsweredStatus);
 }

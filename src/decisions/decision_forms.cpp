@@ -205,7 +205,7 @@ void write_decision_rows(const Decisions& decisions, AnswerWriter& writer, const
                 [&](std::size_t, std::size_t slot) {
                   writer.text() += texts[slot];
                   writer.piece_done();
-                  return true;
+                  return !writer.stopped();
                 }});
 }
 
@@ -424,7 +424,7 @@ void write_csv(const DecisionRequest& request, const Decisions& decisions, bool 
   const char separator = passthrough ? decisions.table->separator() : ',';
   auto append_kept = [&](std::string& out, std::string_view record) {
     if (out_is_terminal) {
-      append_terminal_safe(out, record);
+      append_terminal_text(out, record);
     } else {
       out += record;
     }

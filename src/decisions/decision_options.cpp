@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <optional>
 #include <string>
 
 #include "command/names.hpp"
@@ -15,6 +16,7 @@
 #include "command/option_checks.hpp"
 #include "command/option_table.hpp"
 #include "command/usage_error.hpp"
+#include "decisions/input_bytes.hpp"
 
 namespace bonferroni::cli {
 namespace {
@@ -126,7 +128,7 @@ void read_common(DecisionRequest& request, const OptionTexts& texts) {
   }
   if (!texts.n.empty()) {
     request.tests = static_cast<std::size_t>(
-        one_value(texts.n, {"--n", "a whole number of tests from 1, at least the count of p-values", count_valid,
+        one_value(texts.n, {"--n", "a whole number of tests from 1 to 9e15, at least the count of p-values", count_valid,
                             false, false, true}));
   }
   request.form = form_of(texts.format);
@@ -166,6 +168,14 @@ void read_common(DecisionRequest& request, const OptionTexts& texts) {
     }
   }
   request.input = texts.input;
+  if (!texts.max_line.empty()) {
+    const std::optional<std::size_t> size = read_size(texts.max_line);
+    if (!size) {
+      refuse_option_value("--max-line", texts.max_line,
+                          "a size such as 64M or 1G: a whole number of bytes, or of K, M, G or T (powers of 1024)");
+    }
+    request.max_line = *size;
+  }
   request.column = texts.column;
   request.label = texts.label;
   for (std::size_t start = 0; !texts.by.empty();) {

@@ -13,6 +13,7 @@
 #include "command/answer_form.hpp"
 #include "command/limits.hpp"
 #include "command/statistics.hpp"
+#include "decisions/input_bytes.hpp"
 
 namespace bonferroni::cli {
 
@@ -37,6 +38,7 @@ struct DecisionRequest {
   // input), or from --input FILE; a table when a column is named.
   std::vector<std::string> items;
   std::string input;
+  std::size_t max_line = kDefaultMaxLine;  // the longest line the input may hold
   std::string column, label, df_column, df1_column, df2_column;
   // --by: the columns that name each row's family, each adjusted apart;
   // --n-column: each family's number of tests.

@@ -32,22 +32,6 @@ const ValueRule kNegLog10Rule{"-log10 p-values from 0 (--p-scale neglog10), inf 
                               std::numeric_limits<double>::max(), true};
 const ValueRule kLnRule{"natural logs of p-values, at most 0 (--p-scale ln)", -std::numeric_limits<double>::max(), 0};
 
-std::string read_stream(std::istream& in, std::size_t expected = 0) {
-  std::string text;
-  text.reserve(expected + 1);
-  constexpr std::size_t kChunk = 1 << 20;
-  for (;;) {
-    const std::size_t size = text.size();
-    const std::size_t room = text.capacity() > size ? text.capacity() - size : kChunk;
-    text.resize(size + room);
-    const auto got =
-        in.rdbuf() == nullptr ? 0 : in.rdbuf()->sgetn(text.data() + size, static_cast<std::streamsize>(room));
-    text.resize(size + static_cast<std::size_t>(got));
-    if (got <= 0) break;
-  }
-  return text;
-}
-
 std::string input_name(const DecisionRequest& request) {
   if (!request.reads_standard_input()) return request.input.empty() ? "the operands" : quoted_given(request.input);
   return "standard input";
@@ -58,6 +42,20 @@ std::string observations_text(const Statistic& statistic) {
   if (statistic.lowest == -1 && statistic.highest == 1) return text + " from -1 to 1";
   if (statistic.lowest == 0) return text + " from 0, finite";
   return text + ", finite";
+}
+
+// The rule the request's values are read by; `accepted` keeps its words.
+ValueRule value_rule(const DecisionRequest& request, std::string& accepted) {
+  const Statistic* statistic = request.statistic;
+  ValueRule rule = kPValueRule;
+  if (statistic == nullptr && request.p_scale == DecisionRequest::PScale::kNegLog10) rule = kNegLog10Rule;
+  if (statistic == nullptr && request.p_scale == DecisionRequest::PScale::kLn) rule = kLnRule;
+  if (statistic != nullptr) {
+    accepted = observations_text(*statistic);
+    rule = ValueRule{accepted, statistic->lowest, statistic->highest};
+  }
+  if (!request.missing.empty()) rule.missing = &request.missing;
+  return rule;
 }
 
 // The rate each method's threshold gives the observation of `rank` (1 for
@@ -147,10 +145,9 @@ double critical_value(const Statistic& statistic, const CellDf& df, double rate,
   }
 }
 
-// Plain values whose first line opens with a word are a table read without
-// --column: its header says so, naming the option.
-void refuse_a_header(std::string_view text, const ValueRule& rule) {
-  std::size_t line = 1;
+// Plain values whose first line opens with a word, among fields, are a table
+// read without --column: its header says so, naming the option.
+void refuse_a_header(std::string_view text, const ValueRule& rule, std::size_t line = 1) {
   std::size_t start = 0;
   while (start < text.size() && (text[start] == '\n' || text[start] == '\r' || text[start] == ' ' || text[start] == '\t')) {
     line += text[start] == '\n' ? 1 : 0;
@@ -158,6 +155,11 @@ void refuse_a_header(std::string_view text, const ValueRule& rule) {
   }
   const std::size_t end = std::min(text.find_first_of(" \t\r\n,;", start), text.size());
   std::string_view first = text.substr(start, end - start);
+  // A header's line has its fields' separators (a comma, a tab or a
+  // semicolon) or a quoted name; words between blanks alone are no table's.
+  const std::string_view first_line = text.substr(start, std::min(text.find('\n', start), text.size()) - start);
+  const bool quoted = first.size() >= 2 && first.front() == '"' && first.back() == '"';
+  if (!quoted && first_line.find_first_of(",\t;") == std::string_view::npos) return;
   if (first.size() >= 2 && first.front() == '"' && first.back() == '"') first = first.substr(1, first.size() - 2);
   if (first.empty() || read_field(first, rule).fault != Fault::kNotNumber) return;
   if (!std::any_of(first.begin(), first.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; })) {
@@ -223,14 +225,11 @@ void read_families(const DecisionRequest& request, const InputTable& table, Deci
 
 void read_values(const DecisionRequest& request, std::string text, Decisions& decisions) {
   const Statistic* statistic = request.statistic;
-  const std::string accepted = statistic == nullptr ? "" : observations_text(*statistic);
+  std::string accepted;
   using PScale = DecisionRequest::PScale;
   std::vector<double> deep;  // the logs of the p-values below the normal doubles, in order
-  ValueRule rule = statistic == nullptr ? kPValueRule : ValueRule{accepted, statistic->lowest, statistic->highest};
-  if (statistic == nullptr && request.p_scale == PScale::kNegLog10) rule = kNegLog10Rule;
-  if (statistic == nullptr && request.p_scale == PScale::kLn) rule = kLnRule;
+  ValueRule rule = value_rule(request, accepted);
   if (statistic == nullptr && request.p_scale == PScale::kProbability) rule.deep = &deep;
-  if (!request.missing.empty()) rule.missing = &request.missing;
   std::vector<double>& values = statistic == nullptr ? decisions.p : decisions.observed;
   if (!request.column.empty()) {
     const InputTable& table = decisions.table.emplace(std::move(text), request.separator, request.has_header);
@@ -350,8 +349,40 @@ void critical_values(const DecisionRequest& request, const adjust::RankedPValues
 }  // namespace
 
 std::string input_text(const DecisionRequest& request, std::istream* in) {
-  if (request.reads_standard_input()) return in == nullptr ? std::string() : read_stream(*in);
-  if (request.input.empty()) return {};
+  if (!request.reads_standard_input() && request.input.empty()) return {};
+  std::string accepted;
+  const ValueRule rule = value_rule(request, accepted);
+  // Plain values are looked at line by line as they come, and a table's
+  // header as soon as it is whole, so that a file that is no list of values,
+  // or holds no such column, is refused before the rest is read.
+  std::vector<double> checked;
+  bool values_seen = false;
+  bool header_seen = false;
+  const LineSink check = [&](std::string_view line, std::size_t number) {
+    if (request.column.empty()) {
+      // Until the first value, a word is a header's.
+      if (!values_seen) refuse_a_header(line, rule, number);
+      read_plain(line, rule, "line", number, checked);
+      values_seen = values_seen || !checked.empty();
+      checked.clear();
+      return;
+    }
+    if (header_seen || line.empty() || line == "\r") return;
+    header_seen = true;
+    std::optional<InputTable> header;
+    try {
+      // The blank lines before it keep the header's line number.
+      header.emplace(std::string(number - 1, '\n') + std::string(line), request.separator, request.has_header);
+    } catch (const InputError&) {
+      return;  // a quoted name that goes on past the line: the whole table tells
+    }
+    header->column("--column", request.column);
+  };
+  if (request.reads_standard_input()) {
+    if (in == nullptr) return {};
+    return read_input_text(in->rdbuf(), "standard input", request.max_line, true, check).text;
+  }
+  const std::string source = "--input " + quoted_given(request.input);
   const std::filesystem::path path(request.input);
   std::error_code error;
   if (std::filesystem::is_directory(path, error)) {
@@ -364,9 +395,21 @@ std::string input_text(const DecisionRequest& request, std::istream* in) {
     throw InputError("--input: " + quoted_given(request.input) + " cannot be read: " +
                      (reason != 0 ? std::strerror(reason) : "it does not open") + "; accepted: a file to read");
   }
-  // A regular file's size spares the text its growing copies.
-  const auto size = std::filesystem::is_regular_file(path, error) ? std::filesystem::file_size(path, error) : 0;
-  return read_stream(file, error ? 0 : static_cast<std::size_t>(size));
+  // A regular file must end where it stood when it was opened: one cut short
+  // (or written to) while it is read is not taken for the whole of it.
+  const bool regular = std::filesystem::is_regular_file(path, error);
+  const std::uintmax_t size = regular ? std::filesystem::file_size(path, error) : 0;
+  InputText read =
+      read_input_text(file.rdbuf(), source, request.max_line, true, check, error ? 0 : static_cast<std::size_t>(size));
+  if (regular) {
+    const std::uintmax_t now = std::filesystem::file_size(path, error);
+    if (error || read.bytes != size || now != size) {
+      throw InputError(source + " changed while it was read: " + std::to_string(read.bytes) + " bytes read of " +
+                       std::to_string(size) + (error ? ", and it is gone" : ", and it holds " + std::to_string(now)) +
+                       " now; accepted: a file that stays as it is until it has been read");
+    }
+  }
+  return std::move(read.text);
 }
 
 Decisions decide(const DecisionRequest& request, std::string text) {

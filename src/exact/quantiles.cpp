@@ -14,6 +14,7 @@
 #include <boost/math/special_functions/erf.hpp>
 #include <boost/math/special_functions/gamma.hpp>
 
+#include "exact/beta_tail.hpp"
 #include "exact/residuals.hpp"
 #include "exact/wide_tails.hpp"
 
@@ -189,38 +190,6 @@ Real chi_square_density(double df, Real x) {
     using T = decltype(at);
     return bm::gamma_p_derivative(T(df) / 2, at / 2, policy) / 2;
   });
-}
-
-// Whether Boost's normalised incomplete beta at (a, b, x), both above 1, takes
-// its stepped route: with (a, b, x) swapped to the side Boost works on, b below
-// 40, not both integers and b x above 0.7, it adds terms of a recurrence to a
-// large-a series (an incomplete gamma), which in long double costs two to three
-// times the continued fraction its unnormalised form takes there.
-bool takes_stepped_route(Real a, Real b, Real x) {
-  const Real lambda = a < b ? a - (a + b) * x : (a + b) * (1 - x) - b;
-  if (lambda < 0) {
-    std::swap(a, b);
-    x = 1 - x;
-  }
-  return b < 40 && !(std::floor(a) == a && std::floor(b) == b) && b * x > 0.7L;
-}
-
-// The upper (complemented) or lower tail of Beta(a, b) at x. Boost's
-// normalised incomplete beta loses digits in one of its branches (a above 15,
-// b below 40, b x above 0.7: I(0.15; 13, 113.5) comes out 5e-13 off, in long
-// double as in double), and is slow in the stepped route, while the
-// unnormalised form of the same branch keeps them and is fast; so there the
-// unnormalised form is divided by the complete beta.
-Real beta_tail(Side side, Real a, Real b, Real x) {
-  const Real low = std::min(a, b);
-  const Real high = std::max(a, b);
-  if (low >= 1 && low < 40 && (high > 15 || (low > 1 && takes_stepped_route(a, b, x)))) {
-    const Real complete = bm::beta(a, b, Precise());
-    if (complete > std::numeric_limits<Real>::min() * 0x1p64L) {
-      return (side == Side::kUpper ? bm::betac(a, b, x, Precise()) : bm::beta(a, b, x, Precise())) / complete;
-    }
-  }
-  return side == Side::kUpper ? bm::ibetac(a, b, x, Precise()) : bm::ibeta(a, b, x, Precise());
 }
 
 // F's tail at the beta variable's small side `small` (z below 1/2 or y):

@@ -2,24 +2,19 @@
 #include "exact/wide_tails.hpp"
 
 #include "exact/residuals.hpp"
+#include "exact/wide.hpp"
 
 #include <cmath>
-#include <cstdint>
 
 #include <boost/math/special_functions/beta.hpp>
 #include <boost/math/special_functions/gamma.hpp>
-#include <boost/multiprecision/cpp_bin_float.hpp>
 
 namespace bonferroni::exact {
 namespace {
 
 namespace bm = boost::math;
-namespace mp = boost::multiprecision;
 namespace policies = bm::policies;
 
-// IEEE quadruple's precision and exponent range, without expression
-// templates, which Boost.Math's special functions do not need.
-using Wide = mp::number<mp::cpp_bin_float<113, mp::digit_base_2, void, std::int32_t, -16382, 16383>, mp::et_off>;
 using Policy = policies::policy<policies::overflow_error<policies::ignore_error>,
                                 policies::max_series_iterations<10000000>>;
 

@@ -11,7 +11,9 @@
 #include <cstring>
 #include <ctime>
 #include <string_view>
+#include <utility>
 
+#include "linux/cp437.hpp"
 #include "linux/fd_write.hpp"
 
 namespace bonferroni {
@@ -147,6 +149,22 @@ KeptCopy keep_copy(const std::string& folder, std::span<const std::uint8_t> job)
   copy.kept = true;
   copy.path = path;
   return copy;
+}
+
+std::vector<std::string> job_lines(std::span<const std::uint8_t> job) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::size_t i = 0; i < job.size(); ++i) {
+    const std::uint8_t byte = job[i];
+    if (byte == '\r' || byte == '\n') {
+      if (byte == '\r' && i + 1 < job.size() && job[i + 1] == '\n') ++i;
+      lines.push_back(std::exchange(line, {}));
+    } else {
+      line += cp437_glyph(byte);
+    }
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  return lines;
 }
 
 }  // namespace bonferroni

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace bonferroni {
 
@@ -27,5 +28,10 @@ struct KeptCopy {
 // symbolic link, that neither group nor others can write to; otherwise the
 // copy is not kept and the error says why.
 KeptCopy keep_copy(const std::string& folder, std::span<const std::uint8_t> job);
+
+// The job's text for the terminal, when it could be kept nowhere: one line for
+// each line of the copy (ended by CR LF, LF or CR), every byte as its code
+// page 437 glyph, so none acts on the terminal.
+std::vector<std::string> job_lines(std::span<const std::uint8_t> job);
 
 }  // namespace bonferroni

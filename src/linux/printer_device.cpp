@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <cstdlib>
 #include <utility>
 
@@ -29,6 +30,9 @@ timespec as_timespec(std::chrono::steady_clock::duration left) {
       0, std::chrono::duration_cast<std::chrono::nanoseconds>(left).count());
   return timespec{static_cast<time_t>(nanoseconds / 1'000'000'000), static_cast<long>(nanoseconds % 1'000'000'000)};
 }
+
+// A file system with no room left for the file (or the user's quota).
+bool disk_full(int error_number) { return error_number == ENOSPC || error_number == EDQUOT; }
 
 }  // namespace
 
@@ -81,7 +85,7 @@ PrinterStatus PrinterDevice::write(std::uint8_t byte, const KeepWaiting& keep_wa
     const PrinterStatus opened = open();
     if (opened != PrinterStatus::kOk) return opened;
   }
-  if (channel_ == Channel::kSpooler) {
+  if (channel_ == Channel::kSpooler || channel_ == Channel::kHeld) {
     job_.push_back(byte);
     return PrinterStatus::kOk;
   }
@@ -95,6 +99,8 @@ PrinterStatus PrinterDevice::close(const KeepWaiting& keep_waiting) {
     ::close(port_fd_);
   } else if (channel_ == Channel::kSpooler && !job_.empty()) {
     status = hand_over_job(keep_waiting);
+  } else if (channel_ == Channel::kHeld) {
+    status = keep_job("the print job was not written to " + held_reason_);
   }
   channel_ = Channel::kClosed;
   port_fd_ = -1;
@@ -115,26 +121,70 @@ PrinterStatus PrinterDevice::hand_over_job(const KeepWaiting& keep_waiting) {
   }
   const HandOver handed = hand_over(spooler_, arguments, job_, setup_.spooler_bound, keep_waiting);
   if (handed.printed) return PrinterStatus::kOk;
-  std::string notice = "bonferroni: the print job was not printed: " + handed.reason;
+  return keep_job("the print job was not printed: " + handed.reason);
+}
+
+PrinterStatus PrinterDevice::keep_job(std::string why) {
+  std::string notice = "bonferroni: " + std::move(why);
   const KeptCopy copy = keep_copy(setup_.state_folder, job_);
   // The state folder comes from the environment: on one line, no control byte.
   notice += copy.kept ? "; its text is kept in " + one_line_text(copy.path, PATH_MAX, Blanks::kKept)
-                      : "; it could not be kept either: " + one_line_text(copy.error, PATH_MAX, Blanks::kKept);
+                      : "; it could not be kept either: " + one_line_text(copy.error, PATH_MAX, Blanks::kKept) +
+                            "; here it is:";
   notices_.push_back(std::move(notice));
+  // Kept nowhere else, the copy's own lines follow the notice: nothing printed is lost.
+  if (!copy.kept) {
+    for (std::string& line : job_lines(job_)) notices_.push_back(std::move(line));
+  }
   return PrinterStatus::kIoError;
+}
+
+void PrinterDevice::tell_unreached(const std::string& why) {
+  // Told once, however often the page tries again.
+  std::string notice = "bonferroni: " + why;
+  if (notices_.empty() || notices_.back() != notice) notices_.push_back(std::move(notice));
+}
+
+void PrinterDevice::hold_file_job(int error_number) {
+  held_reason_ = one_line_text(setup_.destination.name, PATH_MAX, Blanks::kKept) + ": " + std::strerror(error_number);
+  // The file is given back as it was before this opening, so that no torn
+  // copy stands in it; unless something else has written to it meanwhile.
+  if (port_fd_ >= 0) {
+    const off_t appended = file_start_ + static_cast<off_t>(job_.size());
+    struct stat info {};
+    if (::fstat(port_fd_, &info) != 0 || info.st_size != appended || ::ftruncate(port_fd_, file_start_) != 0) {
+      held_reason_ += " (the part written stays in it)";
+    }
+    ::close(port_fd_);
+    port_fd_ = -1;
+  }
+  channel_ = Channel::kHeld;
 }
 
 PrinterStatus PrinterDevice::open() {
   using Kind = PrinterDestination::Kind;
   const Kind kind = setup_.destination.kind;
-  if (kind == Kind::kFile) return open_port(O_APPEND | O_CREAT);
+  const std::string name = one_line_text(setup_.destination.name, PATH_MAX, Blanks::kKept);
   if (kind != Kind::kQueue) {
-    const PrinterStatus opened = open_port(0);
+    const PrinterStatus opened = open_port(kind == Kind::kFile ? O_APPEND | O_CREAT : 0);
+    if (opened != PrinterStatus::kUnavailable) return opened;
     // Only the standard printer falls back on the spooler.
-    if (opened != PrinterStatus::kUnavailable || kind == Kind::kDevice) return opened;
+    if (kind != Kind::kStandard) {
+      tell_unreached((kind == Kind::kFile ? "the print file " : "the printer ") + name +
+                     " cannot be opened: " + port_error_);
+      return opened;
+    }
   }
   spooler_ = find_on_path(kSpoolerName, setup_.search_path);
-  if (spooler_.empty()) return PrinterStatus::kUnavailable;
+  if (spooler_.empty()) {
+    // The page's own stop says only "Device unavailable": the line after it
+    // says what is missing and how to print all the same.
+    tell_unreached((kind == Kind::kQueue ? "the queue " + name + " needs "
+                                         : "no printer: " + name + ": " + port_error_ + ", and no ") +
+                   std::string(kSpoolerName) + " (the print spooler's command) on the PATH; to print to a file, "
+                   "start bonferroni with --printer file:PATH");
+    return PrinterStatus::kUnavailable;
+  }
   channel_ = Channel::kSpooler;
   return PrinterStatus::kOk;
 }
@@ -148,14 +198,26 @@ PrinterStatus PrinterDevice::open_port(int extra_flags) {
   const int fd =
       ::open(setup_.destination.name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | extra_flags, 0666);
   if (fd < 0) {
+    const int error = errno;
+    port_error_ = std::strerror(error);
+    if (file && disk_full(error)) {
+      // A disk too full to make the file holds the copy as one that fills up
+      // while it is written.
+      hold_file_job(error);
+      return PrinterStatus::kOk;
+    }
     if (file) return PrinterStatus::kUnavailable;
-    return status_from_open_error(errno).value_or(PrinterStatus::kUnavailable);
+    return status_from_open_error(error).value_or(PrinterStatus::kUnavailable);
   }
   // A file: only a regular one, whatever took the checked path's place since.
-  struct stat info {};
-  if (file && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
-    ::close(fd);
-    return PrinterStatus::kUnavailable;
+  if (file) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+      port_error_ = "not a regular file";
+      ::close(fd);
+      return PrinterStatus::kUnavailable;
+    }
+    file_start_ = info.st_size;
   }
   port_fd_ = fd;
   channel_ = Channel::kPort;
@@ -175,11 +237,23 @@ PrinterStatus PrinterDevice::write_to_port(std::uint8_t byte, const KeepWaiting&
   bool polled = false;
   while (true) {
     const ssize_t written = ::write(port_fd_, &byte, 1);
-    if (written == 1) return PrinterStatus::kOk;
+    if (written == 1) {
+      if (is_file()) job_.push_back(byte);
+      return PrinterStatus::kOk;
+    }
     const int error = written < 0 ? errno : 0;
     if (error != EAGAIN && error != EINTR) {
+      if (is_file()) {
+        hold_file_job(error != 0 ? error : EIO);
+        job_.push_back(byte);
+        return PrinterStatus::kOk;
+      }
       int status_byte = 0;
-      if (::ioctl(port_fd_, LPGETSTATUS, &status_byte) != 0) return PrinterStatus::kUnavailable;
+      if (::ioctl(port_fd_, LPGETSTATUS, &status_byte) != 0) {
+        tell_unreached("the printer " + one_line_text(setup_.destination.name, PATH_MAX, Blanks::kKept) +
+                       " refused a byte: " + std::strerror(error != 0 ? error : EIO));
+        return PrinterStatus::kUnavailable;
+      }
       return status_from_port_report(status_byte);
     }
     const auto left = deadline - std::chrono::steady_clock::now();

@@ -12,11 +12,16 @@ namespace {
 
 // The one mutable global of the program: set by the handlers, read and
 // cleared by the platform. The low byte holds the events; the next byte the
-// number of the first ending signal, which stays once set.
+// number of the first ending signal, which stays once set; above them the
+// bit of a decision's answer being written.
 std::atomic<unsigned> signal_events{0};
 static_assert(std::atomic<unsigned>::is_always_lock_free);
 constexpr unsigned kEventBits = 0xFF;
 constexpr int kSignalShift = 8;
+constexpr unsigned kSignalBits = 0xFF;
+// Set once a decision's answer is being written: its stop signals are noted
+// from then on, instead of ending the process at once.
+constexpr unsigned kInOrderBit = 1u << 16;
 
 enum class SignalRole : unsigned char {
   kNoted,    // noted for the platform, which acts when it next looks
@@ -95,12 +100,27 @@ extern "C" void note_signal(int signal) {
   if (handled->role == SignalRole::kEnding) {
     // The first ending signal is the one the program dies of.
     unsigned seen = signal_events.load(std::memory_order_relaxed);
-    while ((seen >> kSignalShift) == 0 &&
+    while (((seen >> kSignalShift) & kSignalBits) == 0 &&
            !signal_events.compare_exchange_weak(
                seen, seen | (static_cast<unsigned>(signal) << kSignalShift), std::memory_order_relaxed)) {
     }
   }
   signal_events.fetch_or(handled->event, std::memory_order_relaxed);
+}
+
+// A stop signal before the answer is being written ends the process at once
+// by its default action: raised again, it is taken as soon as this handler
+// returns. Async-signal-safe: sigaction and raise.
+extern "C" void note_or_end(int signal) {
+  if ((signal_events.load(std::memory_order_relaxed) & kInOrderBit) != 0) {
+    note_signal(signal);
+    return;
+  }
+  struct sigaction by_default{};
+  by_default.sa_handler = SIG_DFL;
+  sigemptyset(&by_default.sa_mask);
+  sigaction(signal, &by_default, nullptr);
+  raise(signal);
 }
 
 // Async-signal-safe only: tcsetattr and write of fixed data, then the default
@@ -151,7 +171,7 @@ bool signal_event_noted(unsigned mask) {
 }
 
 int ending_signal() {
-  return static_cast<int>(signal_events.load(std::memory_order_relaxed) >> kSignalShift);
+  return static_cast<int>((signal_events.load(std::memory_order_relaxed) >> kSignalShift) & kSignalBits);
 }
 
 void note_break_key() { signal_events.fetch_or(kBreakEvent, std::memory_order_relaxed); }
@@ -199,17 +219,28 @@ void SignalHandlers::uninstall() {
   has_found_stack_ = false;
 }
 
-BreakKeyWatch::BreakKeyWatch() {
-  if (sigaction(SIGINT, nullptr, &found_) != 0 || found_.sa_handler == SIG_IGN) return;
-  struct sigaction action{};
-  sigemptyset(&action.sa_mask);
-  action.sa_handler = note_signal;
-  action.sa_flags = SA_RESTART;
-  installed_ = sigaction(SIGINT, &action, nullptr) == 0;
+StopSignalWatch::StopSignalWatch(From from) {
+  for (std::size_t i = 0; i < std::size(kWatched); ++i) {
+    if (sigaction(kWatched[i], nullptr, &found_[i]) != 0 || found_[i].sa_handler == SIG_IGN) continue;
+    struct sigaction action{};
+    sigemptyset(&action.sa_mask);
+    action.sa_handler = from == From::kStart ? note_signal : note_or_end;
+    action.sa_flags = SA_RESTART;
+    installed_[i] = sigaction(kWatched[i], &action, nullptr) == 0;
+  }
 }
 
-BreakKeyWatch::~BreakKeyWatch() {
-  if (installed_) sigaction(SIGINT, &found_, nullptr);
+StopSignalWatch::~StopSignalWatch() {
+  for (std::size_t i = 0; i < std::size(kWatched); ++i) {
+    if (installed_[i]) sigaction(kWatched[i], &found_[i], nullptr);
+  }
+}
+
+void StopSignalWatch::stop_in_order() { signal_events.fetch_or(kInOrderBit, std::memory_order_relaxed); }
+
+int StopSignalWatch::stop_signal() {
+  const int ending = ending_signal();
+  return ending != 0 ? ending : SIGINT;
 }
 
 int poll_unless_signalled(pollfd* fds, nfds_t count, const timespec* timeout, unsigned wake_events) {

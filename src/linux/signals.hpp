@@ -71,23 +71,34 @@ class SignalHandlers {
   bool installed_ = false;
 };
 
-// The command line's Ctrl+C: while it stands, SIGINT is noted as the break
-// (kBreakEvent), so that a long table can stop in order, its progress line
-// blanked. A SIGINT found ignored (a job a shell without job control started
-// in the background) stays ignored; the disposition found is put back at the
-// end.
-class BreakKeyWatch {
+// The command line's stop: while it stands, Ctrl+C (SIGINT, noted as the
+// break), SIGTERM and SIGHUP are noted, so that a long table or answer can
+// stop in order, a progress line blanked and its rows written whole, and the
+// process then die of the signal. A signal found ignored (SIGINT for a job a
+// shell without job control started in the background, SIGHUP under nohup)
+// stays ignored; the dispositions found are put back at the end.
+class StopSignalWatch {
  public:
-  BreakKeyWatch();
-  ~BreakKeyWatch();
-  BreakKeyWatch(const BreakKeyWatch&) = delete;
-  BreakKeyWatch& operator=(const BreakKeyWatch&) = delete;
-  // Whether Ctrl+C has been pressed since the watch began.
-  static bool pressed() { return signal_event_noted(kBreakEvent); }
+  // When the signals are noted: from the start (a table, which stops in order
+  // at once), or only from `stop_in_order` on (a decision, which may wait in a
+  // read of its input: till then each signal ends the process at once, as its
+  // default action would, and from then on its answer stops at a row's end).
+  enum class From : bool { kStart, kStopInOrder };
+  explicit StopSignalWatch(From from);
+  ~StopSignalWatch();
+  StopSignalWatch(const StopSignalWatch&) = delete;
+  StopSignalWatch& operator=(const StopSignalWatch&) = delete;
+  // Whether one of the signals has come since the watch began.
+  static bool stop_asked() { return signal_event_noted(kBreakEvent | kTerminateEvent | kHangupEvent); }
+  // The signal to die of once stopped: the first SIGTERM or SIGHUP, else SIGINT.
+  static int stop_signal();
+  // From here on the signals are noted (From::kStopInOrder).
+  static void stop_in_order();
 
  private:
-  struct sigaction found_{};
-  bool installed_ = false;
+  static constexpr int kWatched[] = {SIGINT, SIGTERM, SIGHUP};
+  std::array<struct sigaction, std::size(kWatched)> found_{};
+  std::array<bool, std::size(kWatched)> installed_{};
 };
 
 // ppoll that cannot miss a signal: with one of `wake_events` noted it returns

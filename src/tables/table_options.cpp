@@ -166,7 +166,7 @@ Request request_of(const OptionTexts& texts) {
   request.tails = tails_of(texts.tails, *request.statistic, request.shown);
   const ListRule alpha_rule{"--alpha", "rates from 1e-100 up to but not including 1, lists such as 0.05,0.01", rate_valid,
                             false, false, false, true};
-  const ListRule count_rule{"--comparisons", "whole numbers from 1, lists and ranges such as 2-10,15,20",
+  const ListRule count_rule{"--comparisons", "whole numbers from 1 to 9e15, lists and ranges such as 2-10,15,20",
                             count_valid, true, false, true};
   request.alphas = list_of(texts.alpha, alpha_rule, {0.05});
   request.comparisons = list_of(texts.comparisons, count_rule, {1});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace bonferroni {
 namespace {
@@ -66,31 +67,32 @@ Decoded decode(std::string_view text) {
 
 bool joinable(unsigned char c) { return c == '\n' || c == '\r' || c == '\t' || c == ' '; }
 
+// The character at the start of `text` as a terminal may be given it: its
+// length, and its bytes or "?".
+std::pair<std::size_t, std::string_view> shown_character(std::string_view text) {
+  const unsigned char c = static_cast<unsigned char>(text.front());
+  if (c < 0x20 || c == 0x7F) return {1, "?"};
+  if (c < 0x80) return {1, text.substr(0, 1)};
+  // A C1 control or an unseen character is one "?", as a control byte is.
+  if (const Decoded character = decode(text); character.length != 0) {
+    const bool hidden = character.code <= 0x9F || unseen(character.code);
+    return {character.length, hidden ? std::string_view("?") : text.substr(0, character.length)};
+  }
+  return {1, "?"};
+}
+
 }  // namespace
 
 std::string one_line_text(std::string_view text, std::size_t limit, Blanks blanks) {
   std::string line;
   bool blank_pending = false;
   while (!text.empty()) {
-    const unsigned char c = static_cast<unsigned char>(text.front());
-    std::size_t length = 1;
-    std::string_view piece;
-    if (blanks == Blanks::kJoined && joinable(c)) {
+    if (blanks == Blanks::kJoined && joinable(static_cast<unsigned char>(text.front()))) {
       blank_pending = !line.empty();
       text.remove_prefix(1);
       continue;
     }
-    if (c < 0x20 || c == 0x7F) {
-      piece = "?";
-    } else if (c < 0x80) {
-      piece = text.substr(0, 1);
-    } else if (const Decoded character = decode(text); character.length != 0) {
-      // A C1 control or an unseen character is one "?", as a control byte is.
-      length = character.length;
-      piece = character.code <= 0x9F || unseen(character.code) ? "?" : text.substr(0, length);
-    } else {
-      piece = "?";
-    }
+    const auto [length, piece] = shown_character(text);
     if (line.size() + (blank_pending ? 1 : 0) + piece.size() > limit) {
       line += "...";
       return line;
@@ -101,6 +103,19 @@ std::string one_line_text(std::string_view text, std::size_t limit, Blanks blank
     text.remove_prefix(length);
   }
   return line;
+}
+
+void append_terminal_text(std::string& out, std::string_view text) {
+  while (!text.empty()) {
+    if (text.front() == '\t' || text.front() == '\n') {
+      out += text.front();
+      text.remove_prefix(1);
+      continue;
+    }
+    const auto [length, piece] = shown_character(text);
+    out += piece;
+    text.remove_prefix(length);
+  }
 }
 
 }  // namespace bonferroni

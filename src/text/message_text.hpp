@@ -26,4 +26,10 @@ enum class Blanks {
 // at a whole character, with "..." after a cut.
 std::string one_line_text(std::string_view text, std::size_t limit = 300, Blanks blanks = Blanks::kJoined);
 
+// The text as it may reach a terminal whole, lines and all: tabs and line
+// feeds stay, and everything else that one_line_text shows as "?" (control
+// bytes, bytes that are not valid UTF-8, C1 controls, the unseen format
+// characters such as U+202E) is "?" here too. Appended to `out`.
+void append_terminal_text(std::string& out, std::string_view text);
+
 }  // namespace bonferroni

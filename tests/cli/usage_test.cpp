@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Refused, BadInputTest, ::testing::ValuesIn(kBadInputs))
 TEST(UsageMessageTest, EachMessageSaysWhatWasMeant) {
   constexpr std::string_view kAlphaAccepted =
       "accepted: rates from 1e-100 up to but not including 1, lists such as 0.05,0.01";
-  constexpr std::string_view kCountAccepted = "accepted: whole numbers from 1, lists and ranges such as 2-10,15,20";
+  constexpr std::string_view kCountAccepted = "accepted: whole numbers from 1 to 9e15, lists and ranges such as 2-10,15,20";
   constexpr std::string_view kOptions =
       "accepted: --alpha, --comparisons, --df, --df1, --df2, --tails, --method, --classic, --compare, --format, "
       "--digits, --threads, --help, --version";
@@ -130,6 +130,9 @@ TEST(UsageMessageTest, EachMessageSaysWhatWasMeant) {
        with("--comparisons: \"1,000,000\" is not taken: a comma separates list items and a point marks decimals; "
             "for one number write 1000000; ",
             kCountAccepted)},
+      // Past the largest count, the message says where the counts end.
+      {{"z", "-m", "1e16"}, with("--comparisons: \"1e16\" is out of range; ", kCountAccepted)},
+      {{"z", "-m", "5-1e16"}, with("--comparisons: \"5-1e16\" reaches values out of range; ", kCountAccepted)},
       {{"z", "-m", "0,5"},
        with("--comparisons: \"0,5\" is not taken: a comma separates list items and a point marks decimals; for one "
             "number write 0.5; ",
@@ -229,7 +232,8 @@ TEST(UsageMessageTest, AnOptionOfAnotherCommandNamesTheCommandThatTakesIt) {
     std::string message;
   } cases[] = {
       {{"t", "--df", "10", "-m", "5", "--sort"},
-       "bonferroni: \"-m\" belongs to a table (bonferroni t), and --sort to bonferroni adjust and observations "
+       "bonferroni: \"-m\" belongs to bonferroni power and a table (bonferroni t), and --sort to bonferroni adjust "
+       "and observations "
        "(bonferroni t --observed): not taken together; accepted: the options of one of them (see bonferroni --help)\n"},
       {{"z", "--observed", "2", "--threads", "4"},
        "bonferroni: \"--threads\" belongs to a table (bonferroni z), and --observed to observations (bonferroni z "
@@ -238,8 +242,17 @@ TEST(UsageMessageTest, AnOptionOfAnotherCommandNamesTheCommandThatTakesIt) {
        "bonferroni: \"--observed\" belongs to observations (bonferroni z, t, f, r or chi2 --observed), not to "
        "bonferroni adjust; accepted: the options bonferroni adjust --help lists (see bonferroni adjust --help)\n"},
       {{"adjust", "--comparisons=3", "0.01"},
-       "bonferroni: \"--comparisons=3\" belongs to a table (bonferroni z, t, f, r or chi2), not to bonferroni "
-       "adjust; accepted: the options bonferroni adjust --help lists (see bonferroni adjust --help)\n"},
+       "bonferroni: \"--comparisons=3\" belongs to bonferroni power and a table (bonferroni z, t, f, r or chi2), "
+       "not to bonferroni adjust; accepted: the options bonferroni adjust --help lists (see bonferroni adjust "
+       "--help)\n"},
+      {{"adjust", "--goal", "marginal", "0.01"},
+       "bonferroni: \"--goal\" belongs to bonferroni power, not to bonferroni adjust; accepted: the options "
+       "bonferroni adjust --help lists (see bonferroni adjust --help)\n"},
+      {{"power", "t", "--d", "0.5", "--n", "20", "--sort"},
+       "bonferroni: \"--sort\" belongs to bonferroni adjust and observations (bonferroni z, t, f, r or chi2 "
+       "--observed), not to bonferroni power; accepted: --d, --design, --ratio, --groups, --f, --df1, --f2, --w, "
+       "--df, --rho, --n, --power, --tails, --comparisons, --method, --alpha, --goal, --format, --digits, --help, "
+       "--version (see bonferroni power --help)\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(one_line_text(c.message));

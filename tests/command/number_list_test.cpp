@@ -28,6 +28,9 @@ TEST(NumberListTest, ListsAndRangesKeepTheOrderGiven) {
   EXPECT_EQ(parse_number_list("0.05,1e-5,.01", kAlphaRule), (std::vector<double>{0.05, 1e-5, 0.01}));
   EXPECT_EQ(parse_number_list("1E-3", kAlphaRule), (std::vector<double>{1e-3}));
   EXPECT_EQ(parse_number_list("Inf", kDfRule), (std::vector<double>{kInf}));
+  // Up to 2^53 every whole number is a double of its own.
+  EXPECT_EQ(parse_number_list("9007199254740990-9007199254740992", kDfRule),
+            (std::vector<double>{9007199254740990.0, 9007199254740991.0, 9007199254740992.0}));
 }
 
 struct Refusal {
@@ -54,6 +57,10 @@ const Refusal kRefusals[] = {
     {"0-3", &kCountRule, "reaches values out of range"},
     {"5-", &kCountRule, "\"5-\" is not a number"},
     {"1-1000000", &kCountRule, "too long a range"},
+    // Past 2^53 a step of 1 leaves the value as it was: refused, never stepped for ever.
+    {"9007199254740994-9007199254740996", &kDfRule, "is a range beyond 9007199254740992 (2^53)"},
+    {"9007199254740990-9007199254740994", &kDfRule, "is a range beyond 9007199254740992 (2^53)"},
+    {"1e300-1e300", &kDfRule, "is a range beyond 9007199254740992 (2^53)"},
     {"0.01-0.05", &kAlphaRule, "is a range, which is not taken here"},
     {"1", &kAlphaRule, "\"1\" is out of range"},
 };

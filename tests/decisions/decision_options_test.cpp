@@ -51,11 +51,14 @@ TEST(DecisionOptionsTest, EachRefusalSaysWhatWasGivenAndWhatIsTaken) {
        "bonferroni: --format: \"xml\" is not taken; accepted: text, csv, json, markdown (or md) (see "
        "bonferroni adjust --help)\n"},
       {{"adjust", "--n", "2.5", "0.1"},
-       "bonferroni: --n: \"2.5\" is not a whole number; accepted: a whole number of tests from 1, at least "
-       "the count of p-values (see bonferroni adjust --help)\n"},
+       "bonferroni: --n: \"2.5\" is not a whole number; accepted: a whole number of tests from 1 to 9e15, at "
+       "least the count of p-values (see bonferroni adjust --help)\n"},
       {{"adjust", "--n", "0", "0.1"},
-       "bonferroni: --n: \"0\" is out of range; accepted: a whole number of tests from 1, at least the "
-       "count of p-values (see bonferroni adjust --help)\n"},
+       "bonferroni: --n: \"0\" is out of range; accepted: a whole number of tests from 1 to 9e15, at least "
+       "the count of p-values (see bonferroni adjust --help)\n"},
+      {{"adjust", "--n", "1e16", "0.1"},
+       "bonferroni: --n: \"1e16\" is out of range; accepted: a whole number of tests from 1 to 9e15, at least "
+       "the count of p-values (see bonferroni adjust --help)\n"},
       {{"adjust", "--label", "name", "0.1"},
        "bonferroni: --label: \"name\" names a column of a table, and there is none; accepted: --label NAME "
        "with --column NAME (see bonferroni adjust --help)\n"},

@@ -22,7 +22,7 @@ struct Answer {
 Answer run(const std::vector<std::string>& args, const std::string& input = "", bool in_is_terminal = false) {
   std::istringstream in(input);
   std::ostringstream out, err;
-  const int status = cli::run_command_line(args, {out, err, false, {}, &in, false, in_is_terminal});
+  const int status = cli::run_command_line(args, {out, err, false, {}, &in, false, {}, in_is_terminal});
   return {status, out.str(), err.str()};
 }
 

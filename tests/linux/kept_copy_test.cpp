@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "support/temp_folder.hpp"
 
@@ -35,6 +36,26 @@ TEST(StateFolder, XdgStateHomeWhenAbsoluteElseTheHomeFolders) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.xdg ? c.xdg : "(unset)") + " " + (c.home ? c.home : "(unset)"));
     EXPECT_EQ(state_folder(c.xdg, c.home), c.folder);
+  }
+}
+
+// A copy kept nowhere is shown on standard error: its printed lines as they
+// would stand on paper, each byte as the page's glyph, so no byte of it can
+// act on the terminal.
+TEST(JobLines, EachPrintedLineOnceWithEveryByteAsItsGlyph) {
+  const struct {
+    std::string job;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"E/w alpha\r\n   =  3.1693\n\r\n", {"E/w alpha", "   =  3.1693", ""}},
+      {"a\rb\n\nc", {"a", "b", "", "c"}},
+      {std::string("\x1b[2J\0\x07\xC9\xFF\r\n", 9), {"\u2190[2J \u2022\u2554\u00A0"}},
+      {"", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.job);
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(c.job.data()), c.job.size());
+    EXPECT_EQ(job_lines(bytes), c.lines);
   }
 }
 

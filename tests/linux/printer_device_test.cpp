@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <cerrno>
@@ -21,6 +22,7 @@
 
 #include "linux/signals.hpp"
 #include "support/child_process.hpp"
+#include "support/small_disk.hpp"
 #include "support/temp_folder.hpp"
 
 namespace bonferroni {
@@ -127,10 +129,12 @@ TEST_F(PrinterDeviceTest, AJobThatCannotBeKeptEitherIsToldSo) {
   PrinterDevice device(standard(missing_port().string()));
   ASSERT_EQ(send(device, "x\r\n"), PrinterStatus::kOk);
   EXPECT_EQ(device.close(), PrinterStatus::kIoError);
-  const std::vector<std::string> notices = device.take_notices();
-  ASSERT_EQ(notices.size(), 1u);
-  EXPECT_EQ(notices[0], "bonferroni: the print job was not printed: lp refused the job (exit status 1); "
-                        "it could not be kept either: " + (dir / "state" / "bonferroni").string() + ": Not a directory");
+  // Kept nowhere, the copy itself follows the notice, line by line.
+  EXPECT_EQ(device.take_notices(),
+            (std::vector<std::string>{"bonferroni: the print job was not printed: lp refused the job (exit status 1); "
+                                      "it could not be kept either: " +
+                                          (dir / "state" / "bonferroni").string() + ": Not a directory; here it is:",
+                                      "x"}));
 }
 
 // A link planted where the state folder goes does not take the copy anywhere.
@@ -142,12 +146,13 @@ TEST_F(PrinterDeviceTest, AStateFolderThatIsALinkKeepsNoCopyAndTheNoticeSaysWhy)
   PrinterDevice device(standard(missing_port().string()));
   ASSERT_EQ(send(device, "x\r\n"), PrinterStatus::kOk);
   EXPECT_EQ(device.close(), PrinterStatus::kIoError);
-  const std::vector<std::string> notices = device.take_notices();
-  ASSERT_EQ(notices.size(), 1u);
-  EXPECT_EQ(notices[0], "bonferroni: the print job was not printed: lp refused the job (exit status 1); "
-                        "it could not be kept either: " + state_folder() +
-                        " is a symbolic link; copies are kept only in a real folder of your own (remove the link "
-                        "and it is made anew)");
+  EXPECT_EQ(device.take_notices(),
+            (std::vector<std::string>{"bonferroni: the print job was not printed: lp refused the job (exit status 1); "
+                                      "it could not be kept either: " +
+                                          state_folder() +
+                                          " is a symbolic link; copies are kept only in a real folder of your own "
+                                          "(remove the link and it is made anew); here it is:",
+                                      "x"}));
   EXPECT_TRUE(fs::is_empty(dir / "planted"));
 }
 
@@ -163,7 +168,7 @@ TEST_F(PrinterDeviceTest, AStateFolderFromTheEnvironmentIsToldWithoutItsControlB
     ASSERT_EQ(send(device, "x\r\n"), PrinterStatus::kOk);
     EXPECT_EQ(device.close(), PrinterStatus::kIoError);
     const std::vector<std::string> notices = device.take_notices();
-    ASSERT_EQ(notices.size(), 1u);
+    ASSERT_EQ(notices.size(), keepable ? 1u : 2u);
     EXPECT_EQ(notices[0].find('\x1b'), std::string::npos) << notices[0];
     EXPECT_NE(notices[0].find((keepable ? "state" : "file") + std::string("?[2J/bonferroni")), std::string::npos)
         << notices[0];
@@ -175,6 +180,8 @@ TEST_F(PrinterDeviceTest, APortThatRefusesAWriteWithoutAReportIsUnavailable) {
   PrinterDevice device(standard("/dev/full"));
   install_spooler();
   EXPECT_EQ(device.write('x'), PrinterStatus::kUnavailable);
+  EXPECT_EQ(device.take_notices(),
+            std::vector<std::string>{"bonferroni: the printer /dev/full refused a byte: No space left on device"});
 }
 
 TEST_F(PrinterDeviceTest, WithoutAPortTheBytesGoToTheSpoolerAsOneRawJobOnClose) {
@@ -283,7 +290,23 @@ TEST_F(PrinterDeviceTest, WithNeitherPortNorSpoolerEveryWriteIsUnavailable) {
     EXPECT_EQ(device.write('a'), PrinterStatus::kUnavailable);
     EXPECT_EQ(device.write('a'), PrinterStatus::kUnavailable);  // stays closed, tries again
     device.close();
+    // The page says only "Device unavailable"; the line after it says what
+    // is missing and how to print all the same, once.
+    EXPECT_EQ(device.take_notices(),
+              std::vector<std::string>{"bonferroni: no printer: " + missing_port().string() +
+                                       ": No such file or directory, and no lp (the print spooler's command) on the "
+                                       "PATH; to print to a file, start bonferroni with --printer file:PATH"});
   }
+}
+
+TEST_F(PrinterDeviceTest, AQueueWithoutTheSpoolerIsUnavailableAndToldHowToPrintToAFile) {
+  PrinterSetup setup = standard(missing_port().string());
+  setup.destination = {PrinterDestination::Kind::kQueue, "office"};
+  PrinterDevice device(setup);
+  EXPECT_EQ(device.write('a'), PrinterStatus::kUnavailable);
+  EXPECT_EQ(device.take_notices(),
+            std::vector<std::string>{"bonferroni: the queue office needs lp (the print spooler's command) on the "
+                                     "PATH; to print to a file, start bonferroni with --printer file:PATH"});
 }
 
 TEST_F(PrinterDeviceTest, TheSpoolerFoundLaterIsUsedByTheNextWrite) {
@@ -396,14 +419,132 @@ TEST_F(PrinterDeviceTest, AFileIsAppendedToByteByByte) {
   EXPECT_EQ(read_file(made), "new");
 }
 
+// A file that stops taking bytes part way through a copy (a full disk, a size
+// limit) is given back as it was, and the whole copy is kept elsewhere, or,
+// when that disk is the full one too, shown on standard error: nothing of it
+// is lost, and the notice says why.
+TEST_F(PrinterDeviceTest, AFileThatRefusesAByteIsGivenBackAndTheWholeCopyKept) {
+  constexpr int kNoSmallDisk = 77;
+  constexpr std::size_t kDisk = 4096;
+  const std::string before(kDisk - 10, 'b');
+  const std::string job("E/w alpha\r\n   =  3.1693\n\r\n\xC9", 27);
+  const fs::path small = dir / "small";
+  const struct {
+    const char* name;
+    bool (*fill)(const fs::path& small, std::size_t bytes);  // in the child: the disk's limit
+    bool file_there;                                           // the file holds `before`, else it is not there
+    fs::path state;                                            // where the copy is kept
+    const char* why;
+  } cases[] = {
+      {"a full disk", [](const fs::path& at, std::size_t bytes) { return test_support::mount_small_disk(at, bytes); },
+       true, dir / "state" / "bonferroni", "No space left on device"},
+      {"a full disk holding the state folder too",
+       [](const fs::path& at, std::size_t bytes) { return test_support::mount_small_disk(at, bytes); }, true,
+       small / "state" / "bonferroni", "No space left on device"},
+      {"a disk with no room for one more file",
+       [](const fs::path& at, std::size_t bytes) { return test_support::mount_small_disk(at, bytes, 1); }, false,
+       dir / "state" / "bonferroni", "No space left on device"},
+      {"a size limit",
+       [](const fs::path&, std::size_t bytes) {
+         // The limit's signal would end the process; the write fails instead.
+         signal(SIGXFSZ, SIG_IGN);
+         const rlimit limit{bytes, bytes};
+         return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+       },
+       true, dir / "state" / "bonferroni", "File too large"},
+  };
+  std::string skipped;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(small);
+    fs::remove_all(dir / "state");
+    fs::create_directory(small);
+    const fs::path file = small / "copies.prn";
+    const int status = test_support::in_child([&] {
+      if (!c.fill(small, kDisk)) return kNoSmallDisk;
+      if (c.file_there) write_file(file, before, kNotExecutable);
+      PrinterSetup setup = standard(missing_port().string());
+      setup.destination = {PrinterDestination::Kind::kFile, file.string()};
+      setup.state_folder = c.state.string();
+      PrinterDevice device(setup);
+      if (send(device, job) != PrinterStatus::kOk || device.close() != PrinterStatus::kIoError) return 1;
+      std::string told;
+      for (const std::string& line : device.take_notices()) told += line + "\n";
+      std::ofstream(dir / "told", std::ios::binary) << told;
+      // The small disk is the child's alone: what stands on it is read here.
+      std::ofstream(dir / "file", std::ios::binary) << read_file(file);
+      std::error_code missing;
+      std::ofstream(dir / "left") << std::distance(fs::directory_iterator(c.state, missing), fs::directory_iterator());
+      return 0;
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kNoSmallDisk) {
+      skipped += std::string(skipped.empty() ? "" : ", ") + c.name;
+      continue;
+    }
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(read_file(dir / "file"), c.file_there ? before : "") << "the file holds a torn copy";
+    const std::string told = read_file(dir / "told");
+    const std::string head = "bonferroni: the print job was not written to " + file.string() + ": " + c.why + "; ";
+    ASSERT_TRUE(told.starts_with(head)) << told;
+    const std::string rest = told.substr(head.size());
+    if (c.state.string().starts_with(small.string())) {
+      const std::string kept_not = "it could not be kept either: " + c.state.string() + "/print-";
+      ASSERT_TRUE(rest.starts_with(kept_not)) << told;
+      const std::string tail = std::string(".prn: ") + c.why + "; here it is:\nE/w alpha\n   =  3.1693\n\n\u2554\n";
+      EXPECT_TRUE(rest.ends_with(tail)) << told;
+      EXPECT_EQ(read_file(dir / "left"), "0") << "a torn copy stays in the state folder";
+    } else {
+      const std::string kept = "its text is kept in ";
+      ASSERT_TRUE(rest.starts_with(kept)) << told;
+      const fs::path copy = rest.substr(kept.size(), rest.size() - kept.size() - 1);
+      EXPECT_EQ(copy.parent_path(), c.state);
+      EXPECT_EQ(read_file(copy), job);
+      EXPECT_EQ(read_file(dir / "left"), "1");
+    }
+  }
+  if (!skipped.empty()) GTEST_SKIP() << "no file system of its own for a test here: " << skipped;
+}
+
+// Bytes that a file took before it refused one are part of the kept copy,
+// and only the refused opening's bytes leave the file.
+TEST_F(PrinterDeviceTest, AFileRefusingLaterKeepsEveryByteOfThatOpeningOnce) {
+  const fs::path file = dir / "copies.prn";
+  write_file(file, "before\r\n", kNotExecutable);
+  const int status = test_support::in_child([&] {
+    PrinterSetup setup = standard(missing_port().string());
+    setup.destination = {PrinterDestination::Kind::kFile, file.string()};
+    setup.state_folder = state_folder();
+    PrinterDevice device(setup);
+    if (send(device, "first\r\n") != PrinterStatus::kOk || device.close() != PrinterStatus::kOk) return 1;
+    if (send(device, "second\r\n") != PrinterStatus::kOk) return 2;
+    signal(SIGXFSZ, SIG_IGN);
+    const auto size = static_cast<rlim_t>(fs::file_size(file));
+    const rlimit limit{size, size};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
+    if (send(device, "third\r\n") != PrinterStatus::kOk || device.close() != PrinterStatus::kIoError) return 4;
+    return device.take_notices().size() == 1 ? 0 : 5;
+  });
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(read_file(file), "before\r\nfirst\r\n");
+  const std::vector<fs::path> kept{fs::directory_iterator(state_folder()), fs::directory_iterator()};
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(read_file(kept[0]), "second\r\nthird\r\n");
+}
+
 TEST_F(PrinterDeviceTest, ANamedDeviceOrFileThatCannotBeOpenedIsUnavailableWithoutTheSpooler) {
   install_spooler();
   const struct {
     const char* name;
     PrinterDestination destination;
+    std::string told;
   } cases[] = {
-      {"device", {PrinterDestination::Kind::kDevice, (dir / "no-usb-lp0").string()}},
-      {"file", {PrinterDestination::Kind::kFile, (dir / "no-folder" / "copies.prn").string()}},
+      {"device", {PrinterDestination::Kind::kDevice, (dir / "no-usb-lp0").string()},
+       "bonferroni: the printer " + (dir / "no-usb-lp0").string() + " cannot be opened: No such file or directory"},
+      {"file", {PrinterDestination::Kind::kFile, (dir / "no-folder" / "copies.prn").string()},
+       "bonferroni: the print file " + (dir / "no-folder" / "copies.prn").string() +
+           " cannot be opened: No such file or directory"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -412,6 +553,7 @@ TEST_F(PrinterDeviceTest, ANamedDeviceOrFileThatCannotBeOpenedIsUnavailableWitho
     PrinterDevice device(setup);
     EXPECT_EQ(device.write('a'), PrinterStatus::kUnavailable);
     device.close();
+    EXPECT_EQ(device.take_notices(), std::vector<std::string>{c.told}) << c.name;
   }
   EXPECT_FALSE(fs::exists(dir / "job-0"));
 }

@@ -298,6 +298,58 @@ TEST(SignalsTest, AStopFromOutsideStopsAsSigtstpWithTheTerminalGivenBack) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// The command line's stop: noted from the start for a table; for a
+// decision, the signal's own end until its answer starts, noted after. What
+// is noted says which signal to die of; ignored signals stay ignored, and the
+// dispositions found come back.
+TEST(SignalsTest, TheStopWatchNotesTheStopSignalsFromWhereItIsTold) {
+  const struct {
+    const char* name;
+    StopSignalWatch::From from;
+    bool in_order;  // stop_in_order called before the signal
+    int signal;
+    int noted;      // what stop_signal says; 0: the signal ended the process
+  } cases[] = {
+      {"table, SIGINT", StopSignalWatch::From::kStart, false, SIGINT, SIGINT},
+      {"table, SIGTERM", StopSignalWatch::From::kStart, false, SIGTERM, SIGTERM},
+      {"table, SIGHUP", StopSignalWatch::From::kStart, false, SIGHUP, SIGHUP},
+      {"decision reading, SIGTERM", StopSignalWatch::From::kStopInOrder, false, SIGTERM, 0},
+      {"decision reading, SIGINT", StopSignalWatch::From::kStopInOrder, false, SIGINT, 0},
+      {"decision writing, SIGTERM", StopSignalWatch::From::kStopInOrder, true, SIGTERM, SIGTERM},
+      {"decision writing, SIGINT", StopSignalWatch::From::kStopInOrder, true, SIGINT, SIGINT},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int status = in_child([&] {
+      signal(SIGINT, SIG_DFL);
+      {
+        const StopSignalWatch watch(c.from);
+        if (c.in_order) StopSignalWatch::stop_in_order();
+        if (StopSignalWatch::stop_asked()) return 90;
+        raise(c.signal);
+        if (!StopSignalWatch::stop_asked()) return 91;
+        if (StopSignalWatch::stop_signal() != c.noted) return 92;
+      }
+      struct sigaction after {};
+      sigaction(c.signal, nullptr, &after);
+      return after.sa_handler == SIG_DFL ? 0 : 93;
+    });
+    if (c.noted == 0) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << "wait status " << status;
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+    }
+  }
+  // Found ignored (nohup, a background job), it stays ignored.
+  const int ignored = in_child([] {
+    signal(SIGHUP, SIG_IGN);
+    const StopSignalWatch watch(StopSignalWatch::From::kStart);
+    raise(SIGHUP);
+    return StopSignalWatch::stop_asked() ? 1 : 0;
+  });
+  EXPECT_TRUE(WIFEXITED(ignored) && WEXITSTATUS(ignored) == 0) << "wait status " << ignored;
+}
+
 TEST(SignalsTest, OnceTheEndHasBegunAFloodOfBreaksCannotChangeItsStatus) {
   TestTerminal terminal;
   if (!terminal.ready()) GTEST_SKIP() << "no pseudo-terminal";
