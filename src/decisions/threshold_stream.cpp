@@ -18,9 +18,10 @@ const ValueRule kPValueRule{"p-values from 0 to 1", 0, 1};
 constexpr bool separates(char c) { return c == ' ' || c == ',' || (c >= '\t' && c <= '\r'); }
 
 // The stream's values, a chunk at a time; a value cut by a chunk's end waits
-// for the next. Each value goes to `take(text, line)`.
+// for the next, up to `longest` bytes (a stream without separators, such as
+// /dev/zero, is refused there). Each value goes to `take(text, line)`.
 template <typename Take>
-void each_value(std::istream& in, const Take& take) {
+void each_value(std::istream& in, std::size_t longest, const Take& take) {
   constexpr std::size_t kChunk = 1 << 20;
   std::string buffer;
   std::string chunk(kChunk, '\0');
@@ -39,6 +40,10 @@ void each_value(std::istream& in, const Take& take) {
       i = stop;
     }
     buffer.erase(0, i);
+    if (buffer.size() > longest) {
+      throw InputError("line " + std::to_string(line) + ": a value longer than " + std::to_string(longest) +
+                       " bytes; accepted: p-values with blanks, commas or line ends between them");
+    }
     if (last) return;
   }
 }
@@ -50,7 +55,7 @@ std::string above_text(double threshold) { return ">" + shortest_text(threshold)
 void answer_threshold(const DecisionRequest& request, std::istream& in, AnswerWriter& writer) {
   adjust::ThresholdAdjustment stream(request.threshold);
   std::uint64_t values = 0;
-  each_value(in, [&](std::string_view text, std::uint64_t line) {
+  each_value(in, request.max_line, [&](std::string_view text, std::uint64_t line) {
     ++values;
     const double p = field_value(text, kPValueRule, [&] { return "line " + std::to_string(line); });
     stream.add(p, values);

@@ -107,6 +107,10 @@ TEST(ThresholdStreamTest, TakenWithPlainValuesOnly) {
   }
   const Answer below = run({"adjust", "--threshold", "0.01", "--n", "2"}, "0.001 0.5 0.3\n");
   EXPECT_EQ(below.err, "bonferroni: --n: \"2\" is below the count of p-values read, 3; accepted: a whole number from 3\n");
+  // A stream without separators is refused at --max-line, not held whole.
+  const Answer endless = run({"adjust", "--threshold", "0.01", "--max-line", "1K"}, std::string(3 << 20, '0'));
+  EXPECT_EQ(endless.err, "bonferroni: line 1: a value longer than 1024 bytes; accepted: p-values with blanks, commas "
+                         "or line ends between them\n");
   const Answer bad = run({"adjust", "--threshold", "0.01"}, "0.001\n0.5\n1.5\n");
   EXPECT_EQ(bad.err, "bonferroni: line 3: \"1.5\" is above 1; accepted: p-values from 0 to 1, or empty, NA or NaN for a "
                      "missing value\n");
