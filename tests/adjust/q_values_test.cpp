@@ -5,8 +5,8 @@
 //   pi0est(p, ...)$pi0
 // on the forty p-values set.seed(11); p <- round(c(runif(28), rbeta(12, .25, 6)), 3); p[9] <- NA,
 // and on generated sets. A fixed lambda and the bootstrap agree to 1e-12
-// relative, the smoother (an optimiser's fit) to 1e-6. The two-stage procedure
-// against the same R: with bh <- p.adjust(p, "BH", n = n) and
+// relative, the smoother (an optimiser's fit, which takes R's path) to 1e-10.
+// The two-stage procedure against the same R: with bh <- p.adjust(p, "BH", n = n) and
 // r <- sum(bh <= alpha / (1 + alpha), na.rm = TRUE), statsmodels' fdr_tsbky
 // definition, pmin(1, bh * ((n - r) * 1.0 / n) * (1 + alpha)) (without the
 // factor (n - r) / n when r is 0 or n), to the bit.
@@ -95,7 +95,7 @@ TEST(QValues, EqualRsQvalueOnFortyPValuesWithTiesAMissingOneAndZero) {
   };
   const adjust::RankedPValues ranking(kForty);
   for (const Case& c : cases) {
-    const double relative = c.choice.method == Pi0Method::kSmoother ? 1e-6 : 1e-12;
+    const double relative = c.choice.method == Pi0Method::kSmoother ? 1e-10 : 1e-12;
     const adjust::Pi0Estimate estimate = adjust::estimate_pi0(ranking, c.choice);
     EXPECT_EQ(estimate.fallback, Pi0Fallback::kNone) << c.name;
     EXPECT_TRUE(near(c.pi0, estimate.pi0, relative)) << c.name << ": " << estimate.pi0;
@@ -135,7 +135,7 @@ TEST(QValues, EstimatePi0AsRsPi0estOnSetsOfEachSize) {
   for (const Row& row : rows) {
     const std::vector<double> p = golden_p_values(row.n, row.share);
     const adjust::RankedPValues ranking(p);
-    EXPECT_TRUE(near(row.smoother, adjust::estimate_pi0(ranking, {Pi0Method::kSmoother}).pi0, 1e-6)) << row.n;
+    EXPECT_TRUE(near(row.smoother, adjust::estimate_pi0(ranking, {Pi0Method::kSmoother}).pi0, 1e-10)) << row.n;
     EXPECT_TRUE(WithinUlps(row.bootstrap, adjust::estimate_pi0(ranking, {Pi0Method::kBootstrap}).pi0, 0)) << row.n;
     EXPECT_TRUE(WithinUlps(row.half, adjust::estimate_pi0(ranking, {Pi0Method::kFixedLambda, 0.5}).pi0, 0)) << row.n;
     EXPECT_TRUE(WithinUlps(row.four_fifths, adjust::estimate_pi0(ranking, {Pi0Method::kFixedLambda, 0.8}).pi0, 0))
