@@ -69,7 +69,7 @@ int run_command_line(const std::vector<std::string>& args) {
                                                                  : StopSignalWatch::From::kStopInOrder);
   return cli::run_command_line(args, {std::cout, std::cerr, isatty(STDERR_FILENO) == 1,
                                       &StopSignalWatch::stop_asked, &std::cin, isatty(STDOUT_FILENO) == 1,
-                                      &StopSignalWatch::stop_in_order});
+                                      &StopSignalWatch::stop_in_order, isatty(STDIN_FILENO) == 1});
 }
 
 }  // namespace

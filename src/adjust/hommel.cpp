@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -25,11 +26,50 @@
 // a set of them alone has Simes p-value 1, and in a set with others they are
 // its largest members, whose least term is the last one, k 1 / k = 1
 // exactly. Every term is formed as k p / j, as the closure forms it.
+//
+// On the log scale the same steps run on logs: a term is ln k + ln p - ln j,
+// and the hull's test compares the logs of the products of its differences,
+// each difference of two p-values the log of the larger plus
+// ln(1 - their ratio).
 
 namespace bonferroni::adjust {
 namespace {
 
+// p-values as they are.
+struct Linear {
+  static constexpr double kOne = 1;
+  static double times(double k, double p) { return k * p; }
+  static double simes(double k, double p, double j) { return k * p / j; }
+  // Whether the middle point, (x1, pm) from the left one (0, pl), lies
+  // strictly below the line to the right one, (x2, pr); in long double, whose
+  // range keeps the products of subnormal p-values and places from
+  // underflowing.
+  static bool below(double x1, double x2, double pl, double pm, double pr) {
+    const long double y1 = static_cast<long double>(pm) - pl;
+    const long double y2 = static_cast<long double>(pr) - pl;
+    return x1 * y2 - y1 * x2 > 0;
+  }
+};
+
+// p-values as natural logs.
+struct Logarithmic {
+  static constexpr double kOne = 0;
+  static long double log(double x) { return std::log(static_cast<long double>(x)); }
+  static double times(double k, double lp) { return static_cast<double>(log(k) + lp); }
+  static double simes(double k, double lp, double j) { return static_cast<double>(log(k) - log(j) + lp); }
+  // ln(e^high - e^low), high >= low: -inf when they are equal.
+  static long double log_difference(double high, double low) {
+    if (high == low) return -std::numeric_limits<long double>::infinity();
+    const long double a = static_cast<long double>(low) - high;
+    return high + (a > -0.693147180559945309417L ? std::log(-std::expm1(a)) : std::log1p(-std::exp(a)));
+  }
+  static bool below(double x1, double x2, double pl, double pm, double pr) {
+    return log(x1) + log_difference(pr, pl) > log_difference(pm, pl) + log(x2);
+  }
+};
+
 // The lower convex hull of (s, p(s)) from some s to the end, leftmost last.
+template <typename Scale>
 class LowerHull {
  public:
   explicit LowerHull(std::span<const Ranked> ranked) : ranked_(ranked) { vertices_.reserve(ranked.size()); }
@@ -60,37 +100,30 @@ class LowerHull {
  private:
   double value(std::size_t from_left, double k, double origin) const {
     const std::uint32_t s = vertices_[vertices_.size() - 1 - from_left];
-    return k * ranked_[s].p / (static_cast<double>(s) - origin);
+    return Scale::simes(k, ranked_[s].p, static_cast<double>(s) - origin);
   }
 
-  // Whether the middle point lies strictly below the line from left to right;
-  // in long double, whose range keeps the products of subnormal p-values and
-  // places from underflowing.
+  // Whether the middle point lies strictly below the line from left to right.
   bool below(std::uint32_t left, std::uint32_t middle, std::uint32_t right) const {
-    const long double x1 = middle - left;
-    const long double x2 = right - left;
-    const long double y1 = static_cast<long double>(ranked_[middle].p) - ranked_[left].p;
-    const long double y2 = static_cast<long double>(ranked_[right].p) - ranked_[left].p;
-    return x1 * y2 - y1 * x2 > 0;
+    return Scale::below(middle - left, right - left, ranked_[left].p, ranked_[middle].p, ranked_[right].p);
   }
 
   std::span<const Ranked> ranked_;
   std::vector<std::uint32_t> vertices_;
 };
 
-}  // namespace
-
-void adjust_hommel(std::span<const Ranked> ranked, double n, std::span<double> out) {
+template <typename Scale>
+void hommel(std::span<const Ranked> ranked, double n, std::span<double> out) {
   const std::size_t present = ranked.size();
   if (present == 0) return;
   const bool ones = n > static_cast<double>(present);  // tests without a p-value
-  const double of_ones = ones ? 1.0 : std::numeric_limits<double>::infinity();
+  const double of_ones = ones ? Scale::kOne : std::numeric_limits<double>::infinity();
 
   // largest[d]: first T(n - d), the set of the p-values from place d (from 0)
   // up and the ones; then M(n - d), the largest T(k) over k >= n - d. The
   // member at place s is q(s - d + 1) of its set.
   std::vector<double> largest(present);
-  LowerHull hull(ranked);
+  LowerHull<Scale> hull(ranked);
   for (std::size_t d = present; d-- > 0;) {
     hull.add_left(static_cast<std::uint32_t>(d));
     const double k = n - static_cast<double>(d);
@@ -102,11 +135,18 @@ void adjust_hommel(std::span<const Ranked> ranked, double n, std::span<double> o
   // crossing is the last e with (n - 1 - e) p >= largest[e].
   std::size_t after = 0;  // e + 1
   for (const Ranked& r : ranked) {
-    while (after < present && (n - 1 - static_cast<double>(after)) * r.p >= largest[after]) ++after;
-    const double rising = (n - static_cast<double>(after)) * r.p;
+    while (after < present && Scale::times(n - 1 - static_cast<double>(after), r.p) >= largest[after]) ++after;
+    const double rising = Scale::times(n - static_cast<double>(after), r.p);
     const double falling = after < present ? largest[after] : std::numeric_limits<double>::infinity();
-    out[r.index] = std::min({rising, falling, 1.0});
+    out[r.index] = std::min({rising, falling, Scale::kOne});
   }
+}
+
+}  // namespace
+
+void adjust_hommel(std::span<const Ranked> ranked, double n, PScale scale, std::span<double> out) {
+  if (scale == PScale::kNaturalLog) return hommel<Logarithmic>(ranked, n, out);
+  hommel<Linear>(ranked, n, out);
 }
 
 }  // namespace bonferroni::adjust

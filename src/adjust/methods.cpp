@@ -15,6 +15,8 @@ constexpr std::array kMethods{
     MethodInfo{Method::kHommel, "hommel", "Hommel", ErrorRate::kFamilywise},
     MethodInfo{Method::kBenjaminiHochberg, "bh", "Benjamini-Hochberg", ErrorRate::kFalseDiscovery},
     MethodInfo{Method::kBenjaminiYekutieli, "by", "Benjamini-Yekutieli", ErrorRate::kFalseDiscovery},
+    MethodInfo{Method::kQValue, "qvalue", "Storey's q-value", ErrorRate::kFalseDiscovery, true},
+    MethodInfo{Method::kTwoStage, "bky", "Benjamini-Krieger-Yekutieli", ErrorRate::kFalseDiscovery, true},
 };
 
 }  // namespace

@@ -11,19 +11,26 @@ namespace {
 
 using Ranked = RankedPValues::Ranked;
 
-// The bits of a non-negative double order as the double does, so a least
-// significant digit first radix sort of them is a stable sort by p-value: one
-// counting pass, then one scattering pass per digit that tells the p-values
-// apart. A p-value in [0, 1] has its two top bits clear, so six digits of 11
-// bits cover it.
+// The bits of a non-negative double order as the double does, and those of a
+// negative one in reverse: with the sign bit flipped for the one and every bit
+// for the other, the 64 bits order as the doubles do, so a least significant
+// digit first radix sort of them is a stable sort by p-value (or by its log):
+// one counting pass, then one scattering pass per digit that tells the values
+// apart. Six digits of 11 bits cover the 64.
 constexpr int kDigitBits = 11;
 constexpr int kDigits = 6;
 constexpr std::size_t kBuckets = std::size_t{1} << kDigitBits;
 // Below this a comparison sort is quicker than clearing the counts.
 constexpr std::size_t kRadixFrom = 1024;
 
+std::uint64_t ordered_bits(double value) {
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  constexpr std::uint64_t kSign = std::uint64_t{1} << 63;
+  return bits & kSign ? ~bits : bits | kSign;
+}
+
 std::size_t digit(double p, int d) {
-  return static_cast<std::size_t>(std::bit_cast<std::uint64_t>(p) >> (d * kDigitBits)) & (kBuckets - 1);
+  return static_cast<std::size_t>(ordered_bits(p) >> (d * kDigitBits)) & (kBuckets - 1);
 }
 
 }  // namespace

@@ -38,6 +38,9 @@ constexpr std::string_view kAdjustExamples = R"(Examples:
   bonferroni adjust --method holm,bh 0.01,0.04,0.03,0.005
   bonferroni adjust --method all --format csv < p-values.txt
   bonferroni adjust --input results.csv --column p --label gene --method bh --sort
+  bonferroni adjust --input scan.csv --column p --by chromosome --method qvalue,bky
+  bonferroni adjust --input gwas.tsv --column LOG10P --p-scale neglog10 --out-scale neglog10
+  scan | bonferroni adjust --threshold 1e-6 --n 1000000000 --method bh,by
 
 Missing values (an empty field, NA, NaN) stay in place and are not counted.
 Exit status: 0 answered; 1 the answer could not be written;
@@ -54,6 +57,9 @@ r's df is n - 2 for n pairs. The p-value of an observation is two-tailed for
 z, t and r (at its size), the upper tail with --tails 1 and for F and chi2.
 Critical values: the one value of Bonferroni and Sidak, the value at the
 observation's rank for the stepwise methods; Hommel has none.
+Each is the double nearest the exact value, and may lie just below it: an
+observation equal to it can fall short. A step-down method's value (holm,
+holm-sidak) is needed but not enough; a step-up method's is enough.
 Exit status: 0 answered; 1 the answer could not be written;
 2 the command line or the input was not taken.)";
 
@@ -102,6 +108,10 @@ std::vector<std::string> form_words() {
 }
 
 std::vector<std::string> tails_words() { return {"1", "2"}; }
+std::vector<std::string> pi0_words() { return {"smoother", "bootstrap"}; }
+std::vector<std::string> p_scale_words() { return {"neglog10", "ln"}; }
+std::vector<std::string> out_scale_words() { return {"neglog10"}; }
+std::vector<std::string> separator_words() { return {",", ";", "tab"}; }
 
 std::vector<std::string> design_words() { return {std::begin(kDesignWords), std::end(kDesignWords)}; }
 std::vector<std::string> goal_words() { return {std::begin(kGoalWords), std::end(kGoalWords)}; }
@@ -154,14 +164,21 @@ const OptionRow kRows[] = {
     {"--printer", &OptionTexts::printer, nullptr, bit(Command::kTable), "DEST",
      "the page's option, taken alone: bonferroni --printer DEST", true},
     {"--method", &OptionTexts::method, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "LIST",
-     "bonferroni (default), sidak, holm, holm-sidak, hochberg, hommel, bh (fdr), by, or all; "
-     "e.g. holm,bh"},
+     "bonferroni (default), sidak, holm, holm-sidak, hochberg, hommel, bh (fdr), by, or all of these; "
+     "qvalue (Storey), bky (two-stage adaptive BH); e.g. holm,bh"},
+    {"--pi0", &OptionTexts::pi0, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "HOW",
+     "qvalue's estimate of the share of true nulls: smoother (default), bootstrap, or a lambda in [0, 1)", false,
+     pi0_words},
     {"-a,--alpha", &OptionTexts::alpha, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "A",
      "the rate each method controls, from 1e-100, below 1 (default 0.05)"},
     {"--n", &OptionTexts::n, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "N",
      "the number of tests, when only some of their p-values are given (at least their count)"},
     {"--sort", nullptr, &OptionTexts::sort, bit(Command::kObserved) | bit(Command::kAdjust), nullptr,
      "rows by p-value, smallest first (default: the input's order)"},
+    {"--threshold", &OptionTexts::threshold, nullptr, bit(Command::kAdjust), "T",
+     "a stream of any length: keep only the p-values at or below T (exact there), with --n the whole count"},
+    {"--rejected", nullptr, &OptionTexts::rejected, bit(Command::kObserved) | bit(Command::kAdjust), nullptr,
+     "only the rows some method rejects (in the input's order, or by p-value with --sort)"},
     {"--input", &OptionTexts::input, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "FILE",
      "read the values from FILE (- for standard input)"},
     {"--max-line", &OptionTexts::max_line, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "SIZE",
@@ -171,6 +188,22 @@ const OptionRow kRows[] = {
      "column, by name or 1-based number"},
     {"--label", &OptionTexts::label, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "NAME",
      "the table's column that names each row in text, Markdown and JSON"},
+    {"--no-header", nullptr, &OptionTexts::no_header, bit(Command::kObserved) | bit(Command::kAdjust), nullptr,
+     "the table has no header row: its first line is values, its columns are named 1, 2, ..."},
+    {"--missing", &OptionTexts::missing, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "LIST",
+     "the input's own tokens of a missing value, beside empty, NA and NaN; e.g. .,-,N/A,null"},
+    {"--separator", &OptionTexts::separator, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "CHAR",
+     "the table's field separator: , ; or tab (default: a tab when the header has one, else a comma)", false,
+     separator_words},
+    {"--by", &OptionTexts::by, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "LIST",
+     "the table's columns whose values name each row's family: each family adjusted apart, with its own count"},
+    {"--n-column", &OptionTexts::n_column, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "NAME",
+     "with --by, each family's number of tests from this column (the same in each of its rows)"},
+    {"--p-scale", &OptionTexts::p_scale, nullptr, bit(Command::kAdjust), "SCALE",
+     "the p-values are given as neglog10 (-log10 p) or ln (natural log): any depth, 1e-100000 too", false,
+     p_scale_words},
+    {"--out-scale", &OptionTexts::out_scale, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "SCALE",
+     "neglog10: write -log10 of each p-value and adjusted value", false, out_scale_words},
     {"-f,--format", &OptionTexts::format, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "FORM",
      "text (default), csv (a table's columns unchanged, the new ones after), json or markdown", false,
      form_words},

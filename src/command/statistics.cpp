@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "command/names.hpp"
+#include "exact/log_p_values.hpp"
 #include "exact/p_values.hpp"
 #include "exact/quantiles.hpp"
 #include "flow/locations.hpp"
@@ -27,32 +28,37 @@ constexpr std::array kStatistics{
     Statistic{"z", "", "Z", DfKind::kNone, true, false,
               [](const CellDf&, double p, int tails) { return exact::critical_z(p, tails); }, 0,
               [](Runtime& rt, const CellDf&, double p) { return find_critical_z(rt, p); },
-              [](const CellDf&, double z, int tails) { return exact::p_value_z(z, tails); }, -kUnbounded,
+              [](const CellDf&, double z, int tails) { return exact::p_value_z(z, tails); },
+              [](const CellDf&, double z, int tails) { return exact::log_p_value_z(z, tails); }, -kUnbounded,
               kUnbounded},
     Statistic{"t", "", "Student's t", DfKind::kOne, true, true,
               [](const CellDf& d, double p, int tails) { return exact::critical_t(d.df, p, tails); },
               kTDfLocation,
               [](Runtime& rt, const CellDf& d, double p) { return find_critical_t(rt, d.df, p); },
-              [](const CellDf& d, double t, int tails) { return exact::p_value_t(d.df, t, tails); }, -kUnbounded,
+              [](const CellDf& d, double t, int tails) { return exact::p_value_t(d.df, t, tails); },
+              [](const CellDf& d, double t, int tails) { return exact::log_p_value_t(d.df, t, tails); }, -kUnbounded,
               kUnbounded},
     Statistic{"f", "", "F", DfKind::kTwo, false, true,
               [](const CellDf& d, double p, int) { return above_zero(exact::critical_f(d.df1, d.df2, p)); }, 0,
               [](Runtime& rt, const CellDf& d, double p) {
                 return find_critical_f(rt, d.df1, d.df2, p);
               },
-              [](const CellDf& d, double f, int) { return exact::p_value_f(d.df1, d.df2, f); }, 0, kUnbounded},
+              [](const CellDf& d, double f, int) { return exact::p_value_f(d.df1, d.df2, f); },
+              [](const CellDf& d, double f, int) { return exact::log_p_value_f(d.df1, d.df2, f); }, 0, kUnbounded},
     Statistic{"r", "", "Pearson's r", DfKind::kOne, true, false,
               [](const CellDf& d, double p, int tails) { return exact::critical_r(d.df, p, tails); },
               kRDfLocation,
               [](Runtime& rt, const CellDf& d, double p) { return find_critical_r(rt, d.df, p); },
-              [](const CellDf& d, double r, int tails) { return exact::p_value_r(d.df, r, tails); }, -1, 1},
+              [](const CellDf& d, double r, int tails) { return exact::p_value_r(d.df, r, tails); },
+              [](const CellDf& d, double r, int tails) { return exact::log_p_value_r(d.df, r, tails); }, -1, 1},
     Statistic{"chi2", "chisq", "chi-squared", DfKind::kOne, false, false,
               [](const CellDf& d, double p, int) { return above_zero(exact::critical_chi_square(d.df, p)); },
               kChiSquaredDfLocation,
               [](Runtime& rt, const CellDf& d, double p) {
                 return find_critical_chi_square(rt, d.df, p);
               },
-              [](const CellDf& d, double x, int) { return exact::p_value_chi_square(d.df, x); }, 0, kUnbounded},
+              [](const CellDf& d, double x, int) { return exact::p_value_chi_square(d.df, x); },
+              [](const CellDf& d, double x, int) { return exact::log_p_value_chi_square(d.df, x); }, 0, kUnbounded},
 };
 
 }  // namespace

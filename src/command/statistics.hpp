@@ -42,6 +42,8 @@ struct Statistic {
   // The p-value of an observed value: as far out, in the tails the critical
   // value has; the observations taken lie from `lowest` to `highest`.
   double (*p_value)(const CellDf& df, double observed, int tails);
+  // Its natural log, which goes on far below the double range.
+  double (*log_p_value)(const CellDf& df, double observed, int tails);
   double lowest;
   double highest;
 };

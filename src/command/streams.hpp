@@ -33,6 +33,7 @@ struct Streams {
   // yes (before, a signal ends the process at once, even in a read that
   // waits for input). Empty: nothing to call.
   std::function<void()> stop_in_order = {};
+  bool in_is_terminal = false;  // a decision waiting for typed values says so on standard error
 };
 
 }  // namespace bonferroni::cli

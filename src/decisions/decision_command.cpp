@@ -4,6 +4,10 @@
 #include "decisions/decision_forms.hpp"
 #include "decisions/decision_options.hpp"
 #include "decisions/decisions.hpp"
+#include "decisions/threshold_stream.hpp"
+
+#include <fstream>
+#include <sstream>
 #include "command/usage_error.hpp"
 
 namespace bonferroni::cli {
@@ -20,6 +24,35 @@ int run_decision_command(Command command, const std::vector<std::string>& args, 
   }
   if (!parsed.request) return write_answer(streams, parsed.answer, kAnsweredStatus);
   const DecisionRequest& request = *parsed.request;
+  // Nothing given at a terminal would otherwise look like a program that hangs.
+  if (request.reads_standard_input() && streams.in_is_terminal) {
+    streams.err << "bonferroni: reading " << (request.statistic == nullptr ? "p-values" : "observations")
+                << " from standard input; end with Ctrl+D\n";
+    streams.err.flush();
+  }
+  if (request.threshold >= 0) {
+    AnswerWriter writer(streams.out);
+    try {
+      std::ifstream file;
+      std::istringstream operands;
+      std::istream* in = streams.in;
+      if (!request.reads_standard_input() && request.input.empty()) {
+        std::string text;
+        for (const std::string& item : request.items) text += item + "\n";
+        operands.str(text);
+        in = &operands;
+      } else if (!request.reads_standard_input()) {
+        file.open(request.input, std::ios::binary);
+        if (!file) throw InputError("--input: " + request.input + " cannot be read; accepted: a file to read");
+        in = &file;
+      }
+      if (in != nullptr) answer_threshold(request, *in, writer);
+    } catch (const InputError& error) {
+      streams.err << "bonferroni: " << error.what() << "\n";
+      return kUsageStatus;
+    }
+    return writer.finish(streams, kAnsweredStatus);
+  }
   Decisions decisions;
   try {
     decisions = decide(request, input_text(request, streams.in), streams);

@@ -8,11 +8,14 @@
 #include "decisions/decision_forms.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <vector>
 
+#include "adjust/log_p.hpp"
 #include "command/answer_output.hpp"
 #include "command/csv_writer.hpp"
 #include "command/json_writer.hpp"
@@ -24,7 +27,7 @@
 namespace bonferroni::cli {
 namespace {
 
-enum class Content : unsigned char { kRow, kLabel, kObserved, kDf, kDf1, kDf2, kP, kAdjusted, kCritical, kRejected };
+enum class Content : unsigned char { kRow, kLabel, kFamily, kObserved, kDf, kDf1, kDf2, kP, kAdjusted, kCritical, kRejected };
 
 struct OutColumn {
   std::string key;
@@ -53,6 +56,7 @@ std::vector<OutColumn> row_columns(const DecisionRequest& request, const Decisio
     if (decisions.labelled) {
       columns.push_back({one_line_text(decisions.table->header()[decisions.label_column], kLabelLimit), Content::kLabel});
     }
+    if (decisions.in_families()) columns.push_back({"family", Content::kFamily});
     if (request.statistic != nullptr) {
       columns.push_back({std::string(request.statistic->name), Content::kObserved});
       switch (request.statistic->df_kind) {
@@ -69,15 +73,36 @@ std::vector<OutColumn> row_columns(const DecisionRequest& request, const Decisio
     }
   }
   // A table's p-values come back in their own column.
-  if (!passthrough || request.statistic != nullptr) columns.push_back({"p", Content::kP});
+  // With --out-scale neglog10 their columns say so.
+  const std::string scale = request.out_neglog10 ? "neglog10_" : "";
+  if (!passthrough || request.statistic != nullptr) columns.push_back({scale + "p", Content::kP});
   for (std::size_t i = 0; i < decisions.methods.size(); ++i) {
     const MethodDecisions& method = decisions.methods[i];
     const std::string name(method.info->name);
-    columns.push_back({name, Content::kAdjusted, i});
+    columns.push_back({scale + name, Content::kAdjusted, i});
     if (!method.critical.empty()) columns.push_back({name + "_critical", Content::kCritical, i});
     columns.push_back({name + "_reject", Content::kRejected, i});
   }
   return columns;
+}
+
+// A p-value or an adjusted value (`log` its natural log when the answer
+// works on logs): -log10 of it with --out-scale neglog10; else the value,
+// a log rounded to the digits it holds (0.04, not 0.04000000000000001), as
+// its decimal text where it lies below the double range (3.35328140003e-442),
+// never 0.
+RowField probability(const DecisionRequest& request, double value, bool log) {
+  if (std::isnan(value)) return {};
+  if (request.out_neglog10) {
+    return {RowField::Kind::kNumber, log ? adjust::neg_log10_of_log(value) : -std::log10(value) + 0.0, {}};
+  }
+  if (!log) return {RowField::Kind::kNumber, value, {}};
+  if (value == -INFINITY) return {RowField::Kind::kNumber, 0, {}};
+  if (value == 0) return {RowField::Kind::kNumber, 1, {}};
+  const adjust::DecimalPower power = adjust::decimal_of_log(value);
+  std::string text = shortest_text(power.mantissa) + "e" + std::to_string(power.exponent);
+  if (value < std::log(std::numeric_limits<double>::min())) return {RowField::Kind::kText, 0, std::move(text)};
+  return {RowField::Kind::kNumber, std::strtod(text.c_str(), nullptr), {}};
 }
 
 RowField value_of(const DecisionRequest& request, const Decisions& decisions, const OutColumn& column,
@@ -87,6 +112,8 @@ RowField value_of(const DecisionRequest& request, const Decisions& decisions, co
       return {RowField::Kind::kNumber, static_cast<double>(row + 1), {}};
     case Content::kLabel:
       return {RowField::Kind::kText, 0, one_line_text(decisions.table->field(row, decisions.label_column), kLabelLimit)};
+    case Content::kFamily:
+      return {RowField::Kind::kText, 0, one_line_text(decisions.family_names[decisions.family[row]], kLabelLimit)};
     case Content::kObserved:
       return number_or_missing(decisions.observed[row]);
     case Content::kDf:
@@ -96,15 +123,16 @@ RowField value_of(const DecisionRequest& request, const Decisions& decisions, co
     case Content::kDf2:
       return number_or_missing(decisions.df_of(request, row).df2);
     case Content::kP:
-      return number_or_missing(decisions.p[row]);
+      return decisions.on_logs() ? probability(request, decisions.log_p[row], true)
+                                 : probability(request, decisions.p[row], false);
     case Content::kAdjusted:
-      return number_or_missing(decisions.methods[column.method].adjusted[row]);
+      return probability(request, decisions.methods[column.method].adjusted[row], decisions.on_logs());
     case Content::kCritical:
       return number_or_missing(decisions.methods[column.method].critical[row]);
     case Content::kRejected: {
       const double adjusted = decisions.methods[column.method].adjusted[row];
       if (std::isnan(adjusted)) return {};
-      return {RowField::Kind::kFlag, adjust::rejected(adjusted, request.alpha) ? 1.0 : 0.0, {}};
+      return {RowField::Kind::kFlag, adjust::rejected(adjusted, decisions.alpha_bound(request.alpha)) ? 1.0 : 0.0, {}};
     }
   }
   return {};
@@ -126,7 +154,7 @@ std::string shown_text(const DecisionRequest& request, const OutColumn& column, 
   switch (column.content) {
     case Content::kP:
     case Content::kAdjusted:
-      return rate_text(value.number);
+      return request.out_neglog10 ? shortest_text(value.number) : rate_text(value.number);
     case Content::kCritical:
       return fixed_text(value.number, request.digits);
     default:
@@ -147,7 +175,7 @@ struct RowBlocks {
 };
 
 RowBlocks blocks_of(const Decisions& decisions) {
-  const std::size_t rows = decisions.p.size();
+  const std::size_t rows = decisions.shown_rows();
   return {rows, rows < 4 * kBlockRows ? 1u : std::clamp(machine_threads(), 1u, kMostWorkers)};
 }
 
@@ -155,9 +183,10 @@ RowBlocks blocks_of(const Decisions& decisions) {
 template <typename Body>
 void over_block(const Decisions& decisions, std::size_t block, std::size_t slot, const Body& body) {
   const std::size_t begin = block * kBlockRows;
-  const std::size_t end = std::min(decisions.p.size(), begin + kBlockRows);
+  const std::size_t end = std::min(decisions.shown_rows(), begin + kBlockRows);
+  const bool every_row = decisions.order.empty() && !decisions.selected;
   for (std::size_t position = begin; position < end; ++position) {
-    body(slot, position, decisions.order.empty() ? position : decisions.order[position]);
+    body(slot, position, every_row ? position : decisions.order[position]);
   }
 }
 
@@ -189,6 +218,47 @@ std::string controls_text(const adjust::MethodInfo& info) {
   return info.controls == adjust::ErrorRate::kFamilywise ? "the familywise error rate" : "the false discovery rate";
 }
 
+std::string pi0_method_text(const adjust::Pi0Choice& choice) {
+  switch (choice.method) {
+    case adjust::Pi0Method::kSmoother:
+      return "the smoother";
+    case adjust::Pi0Method::kBootstrap:
+      return "the bootstrap";
+    case adjust::Pi0Method::kFixedLambda:
+      break;
+  }
+  return "lambda " + shortest_text(choice.lambda);
+}
+
+// Why qvalue's pi0 is the conservative 1; empty when it is the method's own.
+std::string pi0_fallback_text(const DecisionRequest& request, const adjust::Pi0Estimate& estimate) {
+  switch (estimate.fallback) {
+    case adjust::Pi0Fallback::kNone:
+      break;
+    case adjust::Pi0Fallback::kTruncated:
+      return "the conservative estimate: the largest p-value, " + shortest_text(estimate.largest_p) +
+             ", is below lambda's top 0.95, so the set looks truncated";
+    case adjust::Pi0Fallback::kNotPositive:
+      return "the conservative estimate: " + pi0_method_text(request.pi0) + " gives none above 0";
+  }
+  return {};
+}
+
+// What an adaptive method estimated, for its caption line.
+std::string estimated_text(const DecisionRequest& request, const Decisions& decisions, const MethodDecisions& method) {
+  if (decisions.in_families() && method.info->adaptive) return " in each family, estimated in each";
+  if (decisions.in_families()) return " in each family";
+  if (method.info->method == adjust::Method::kQValue) {
+    const std::string fallback = pi0_fallback_text(request, method.pi0);
+    return ", pi0 " + shortest_text(method.pi0.pi0) +
+           (fallback.empty() ? " by " + pi0_method_text(request.pi0) : " (" + fallback + ")");
+  }
+  if (method.info->method == adjust::Method::kTwoStage) {
+    return ", " + std::to_string(method.first_stage) + " rejected at its first stage (alpha / (1 + alpha))";
+  }
+  return {};
+}
+
 std::vector<std::string> caption_of(const DecisionRequest& request, const Decisions& decisions) {
   std::string first;
   if (request.statistic == nullptr) {
@@ -211,14 +281,61 @@ std::vector<std::string> caption_of(const DecisionRequest& request, const Decisi
   }
   first += " for " + std::to_string(decisions.tests) + (decisions.tests == 1 ? " test" : " tests");
   if (decisions.present < decisions.tests) first += " (" + std::to_string(decisions.present) + " given)";
+  if (decisions.in_families()) {
+    first += " in " + std::to_string(decisions.family_names.size()) + " families by ";
+    for (std::size_t i = 0; i < request.by.size(); ++i) {
+      if (i > 0) first += ", ";
+      first += one_line_text(request.by[i], kLabelLimit);
+    }
+    first += ", each apart";
+  }
   const std::size_t missing = decisions.p.size() - decisions.present;
   if (missing > 0) first += ", " + std::to_string(missing) + " missing not counted";
   first += "; alpha " + shortest_text(request.alpha);
   std::vector<std::string> lines{first};
   for (const MethodDecisions& method : decisions.methods) {
     lines.push_back(std::string(method.info->title) + " (" + std::string(method.info->name) + ") controls " +
-                    controls_text(*method.info) + ": " + std::to_string(method.rejected_count) + " of " +
+                    controls_text(*method.info) + estimated_text(request, decisions, method) + ": " +
+                    std::to_string(method.rejected_count) + " of " +
                     std::to_string(decisions.tests) + " rejected");
+  }
+  // What a critical value decides, where the answer shows some.
+  const auto has_step = [&](bool down) {
+    return std::any_of(decisions.methods.begin(), decisions.methods.end(), [down](const MethodDecisions& m) {
+      const adjust::Method which = m.info->method;
+      const bool step_down = which == adjust::Method::kHolm || which == adjust::Method::kHolmSidak;
+      return !m.critical.empty() && step_down == down && which != adjust::Method::kBonferroni &&
+             which != adjust::Method::kSidak;
+    });
+  };
+  if (std::any_of(decisions.methods.begin(), decisions.methods.end(),
+                  [](const MethodDecisions& m) { return !m.critical.empty(); })) {
+    lines.push_back("Each critical value is the double nearest the exact one, which may lie just below it: an "
+                    "observation equal to it can fall short (the verdict is its adjusted p-value's)");
+  }
+  if (has_step(true)) {
+    lines.push_back("Step-down (holm, holm-sidak): an observation reaching its rank's value is rejected only if every "
+                    "one of smaller p-value reached its own");
+  }
+  if (has_step(false)) {
+    lines.push_back("Step-up (hochberg, bh, by): one reaching its rank's value is rejected, and so is every one of "
+                    "smaller p-value, reached or not");
+  }
+  // Each family's own line, while they are few enough to read (JSON has every one).
+  constexpr std::size_t kFamilyLines = 20;
+  if (decisions.in_families() && decisions.family_names.size() <= kFamilyLines) {
+    for (std::size_t f = 0; f < decisions.family_names.size(); ++f) {
+      const std::size_t tests = decisions.family_tests[f];
+      std::string line = "family " + one_line_text(decisions.family_names[f], kLabelLimit) + ": " +
+                         std::to_string(tests) + (tests == 1 ? " test" : " tests");
+      for (const MethodDecisions& method : decisions.methods) {
+        line += ", " + std::string(method.info->name) + " " + std::to_string(method.family_rejected[f]) + " rejected";
+        if (method.info->method == adjust::Method::kQValue) {
+          line += " (pi0 " + shortest_text(method.family_pi0[f].pi0) + ")";
+        }
+      }
+      lines.push_back(line);
+    }
   }
   return lines;
 }
@@ -371,9 +488,39 @@ void write_json(const DecisionRequest& request, const Decisions& decisions, Answ
     out += ", \"controls\": ";
     append_json_string(out, info.controls == adjust::ErrorRate::kFamilywise ? "familywise error rate"
                                                                             : "false discovery rate");
-    out += ", \"rejected\": " + std::to_string(decisions.methods[i].rejected_count) + "}";
+    const MethodDecisions& method = decisions.methods[i];
+    if (info.method == adjust::Method::kQValue && !decisions.in_families()) {
+      out += ", \"pi0\": " + shortest_text(method.pi0.pi0) + ", \"pi0_by\": ";
+      append_json_string(out, method.pi0.fallback == adjust::Pi0Fallback::kNone ? pi0_method_text(request.pi0)
+                                                                                 : pi0_fallback_text(request, method.pi0));
+    } else if (info.method == adjust::Method::kTwoStage && !decisions.in_families()) {
+      out += ", \"first_stage_rejected\": " + std::to_string(method.first_stage);
+    }
+    out += ", \"rejected\": " + std::to_string(method.rejected_count) + "}";
   }
-  out += "\n ],\n \"rows\": [";
+  out += "\n ],";
+  if (decisions.in_families()) {
+    out += "\n \"families\": [";
+    for (std::size_t f = 0; f < decisions.family_names.size(); ++f) {
+      out += f == 0 ? "\n  {\"family\": " : ",\n  {\"family\": ";
+      append_json_string(out, decisions.family_names[f]);
+      out += ", \"tests\": " + std::to_string(decisions.family_tests[f]) +
+             ", \"given\": " + std::to_string(decisions.family_present[f]) + ", \"rejected\": {";
+      for (std::size_t i = 0; i < decisions.methods.size(); ++i) {
+        const MethodDecisions& method = decisions.methods[i];
+        if (i > 0) out += ", ";
+        append_json_string(out, method.info->name);
+        out += ": " + std::to_string(method.family_rejected[f]);
+      }
+      out += "}";
+      for (const MethodDecisions& method : decisions.methods) {
+        if (method.info->method == adjust::Method::kQValue) out += ", \"pi0\": " + shortest_text(method.family_pi0[f].pi0);
+      }
+      out += "}";
+    }
+    out += "\n ],";
+  }
+  out += "\n \"rows\": [";
   write_decision_rows(decisions, writer, [&](std::string& line, std::size_t position, std::size_t row) {
     line += position == 0 ? "\n  {" : ",\n  {";
     for (std::size_t i = 0; i < columns.size(); ++i) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "adjust/log_p.hpp"
 #include "command/names.hpp"
 #include "command/answer_numbers.hpp"
 #include "command/usage_error.hpp"
@@ -89,11 +90,43 @@ std::string column_name(const std::vector<std::string>& header, std::size_t colu
   return column < header.size() ? " (" + one_line_text(header[column], 60) + ")" : "";
 }
 
+// "0,01" is two items to plain text, 0 and 1, but was meant as one number
+// written with a decimal comma: a run of digits after a comma that follows a
+// digit, led by a 0 and longer than it ("01", "05") is the rest of such a
+// number, never a value of its own. Refused with the number as it is written
+// here.
+template <typename Place>
+void refuse_decimal_comma(std::string_view line, std::size_t from, std::size_t stop, const Place& place) {
+  const std::string_view digits = line.substr(from, stop - from);
+  const bool all_digits = std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (!all_digits || digits.size() < 2 || digits.front() != '0' || from < 2 || line[from - 1] != ',' ||
+      !(line[from - 2] >= '0' && line[from - 2] <= '9')) {
+    return;
+  }
+  std::size_t begin = from - 1;
+  while (begin > 0 && line[begin - 1] != ' ' && line[begin - 1] != '\t') --begin;
+  const std::size_t end = std::min(line.find_first_of(" \t\r", stop), line.size());
+  const std::string written(line.substr(begin, end - begin));
+  const std::string meant = std::string(line.substr(begin, from - 1 - begin)) + "." + std::string(line.substr(from, end - from));
+  throw InputError(place() + ": " + quoted_given(written) +
+                   " is not taken: a comma separates values and a point marks decimals; for one value write " + meant);
+}
+
 }  // namespace
+
+double deep_log(std::string_view field) {
+  std::string_view text = trimmed(field);
+  if (text.starts_with('+')) text.remove_prefix(1);
+  return adjust::log_of_decimal(text).value_or(-std::numeric_limits<double>::infinity());
+}
 
 FieldReading read_field(std::string_view field, const ValueRule& rule) {
   std::string_view text = trimmed(field);
   if (text.empty() || same_name(text, "na") || same_name(text, "nan")) return {kMissing, Fault::kNone};
+  if (rule.missing != nullptr &&
+      std::any_of(rule.missing->begin(), rule.missing->end(), [text](const std::string& token) { return text == token; })) {
+    return {kMissing, Fault::kNone};
+  }
   if (text.front() == '+' && text.size() > 1 && text[1] != '-' && text[1] != '+') text.remove_prefix(1);
   if (rule.infinity && (same_name(text, "inf") || same_name(text, "infinity"))) {
     return {std::numeric_limits<double>::infinity(), Fault::kNone};
@@ -121,9 +154,20 @@ FieldReading read_field(std::string_view field, const ValueRule& rule) {
 void refuse_field(std::string_view place, std::string_view field, Fault fault, const ValueRule& rule) {
   std::string why;
   switch (fault) {
-    case Fault::kNotNumber:
+    case Fault::kNotNumber: {
       why = "is not a number";
+      // 0,05: a decimal comma, which a point replaces.
+      const std::string_view text = trimmed(field);
+      const std::size_t comma = text.find(',');
+      const auto digits = [](std::string_view part) {
+        return !part.empty() && std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+      };
+      if (comma != std::string_view::npos && digits(text.substr(0, comma)) && digits(text.substr(comma + 1))) {
+        why += ": a point marks decimals; for this number write " + std::string(text.substr(0, comma)) + "." +
+               std::string(text.substr(comma + 1));
+      }
       break;
+    }
     case Fault::kBelow:
       why = "is below " + shortest_text(rule.lowest);
       break;
@@ -150,15 +194,17 @@ void read_plain(std::string_view text, const ValueRule& rule, std::string_view u
     for (std::size_t i = find_separator(line, 0, false); i < line.size();) {
       const std::size_t stop = find_separator(line, i, true);
       ++item;
-      values.push_back(field_value(line.substr(i, stop - i), rule, [&] {
-        std::string place(unit);
-        if (number != 0) place += " " + std::to_string(number);
+      const auto place = [&] {
+        std::string where(unit);
+        if (number != 0) where += " " + std::to_string(number);
         // The item only where the line holds more than one.
         if (item > 1 || find_separator(line, stop, false) < line.size()) {
-          place += (place.empty() ? "item " : ", item ") + std::to_string(item);
+          where += (where.empty() ? "item " : ", item ") + std::to_string(item);
         }
-        return place;
-      }));
+        return where;
+      };
+      refuse_decimal_comma(line, i, stop, place);
+      values.push_back(field_value(line.substr(i, stop - i), rule, place));
       i = find_separator(line, stop, false);
     }
     start = line_end + 1;
@@ -166,7 +212,7 @@ void read_plain(std::string_view text, const ValueRule& rule, std::string_view u
   }
 }
 
-InputTable::InputTable(std::string text) : text_(std::move(text)) {
+InputTable::InputTable(std::string text, char separator, bool has_header) : text_(std::move(text)) {
   const std::string_view all = text_;
   std::vector<std::string> fields;
   std::size_t end = 0;
@@ -176,7 +222,14 @@ InputTable::InputTable(std::string text) : text_(std::move(text)) {
   if (position >= all.size()) throw InputError("the table is empty; accepted: a header row, then one row a line");
   header_start_ = position;
   const std::size_t header_line_end = std::min(all.find('\n', position), all.size());
-  separator_ = all.substr(position, header_line_end - position).find('\t') != std::string_view::npos ? '\t' : ',';
+  const std::string_view header_line = all.substr(position, header_line_end - position);
+  separator_ = separator != 0 ? separator : header_line.find('\t') != std::string_view::npos ? '\t' : ',';
+  if (separator == 0 && separator_ == ',' && header_line.find(',') == std::string_view::npos &&
+      header_line.find(';') != std::string_view::npos) {
+    throw InputError("line " + std::to_string(line_at(header_start_)) +
+                     ": the header has semicolons and no comma, as a spreadsheet writes CSV where the comma marks "
+                     "decimals; accepted: --separator ';' for such a table");
+  }
   position = scan_record(all, position, separator_, &fields, end);
   if (end == std::string_view::npos) {
     throw InputError("line " + std::to_string(line_at(header_start_)) + ": a quote is not closed");
@@ -185,6 +238,13 @@ InputTable::InputTable(std::string text) : text_(std::move(text)) {
   for (std::string& name : fields) header_.emplace_back(trimmed(name));
   // A byte order mark is no part of the first name.
   if (!header_.empty() && header_.front().starts_with("\xEF\xBB\xBF")) header_.front().erase(0, 3);
+  if (!has_header) {
+    for (std::size_t i = 0; i < header_.size(); ++i) {
+      header_[i] = std::to_string(i + 1);
+      numbered_ += (i > 0 ? std::string(1, separator_) : std::string()) + header_[i];
+    }
+    position = header_start_;
+  }
   while (position < all.size()) {
     const std::size_t start = position;
     if (all[start] == '\n' || (all[start] == '\r' && start + 1 < all.size() && all[start + 1] == '\n')) {
@@ -212,7 +272,17 @@ std::size_t InputTable::line_at(std::size_t position) const {
 std::size_t InputTable::column(std::string_view option, std::string_view given) const {
   const std::string_view name = trimmed(given);
   const auto found = std::find(header_.begin(), header_.end(), name);
-  if (found != header_.end()) return static_cast<std::size_t>(found - header_.begin());
+  if (found != header_.end()) {
+    const auto again = std::find(found + 1, header_.end(), name);
+    if (again != header_.end()) {
+      throw InputError(std::string(option) + ": " + quoted_given(given) + " names columns " +
+                       std::to_string(found - header_.begin() + 1) + " and " +
+                       std::to_string(again - header_.begin() + 1) + " of the header (line " +
+                       std::to_string(line_at(header_start_)) + "); accepted: a name the header has once, or the "
+                       "column's number");
+    }
+    return static_cast<std::size_t>(found - header_.begin());
+  }
   std::size_t number = 0;
   const auto [ptr, error] = std::from_chars(name.data(), name.data() + name.size(), number);
   if (!name.empty() && error == std::errc() && ptr == name.data() + name.size() && number >= 1 &&
@@ -248,6 +318,15 @@ std::vector<double> InputTable::values(std::size_t column, const ValueRule& rule
       throw InputError(place() + ": missing; the row has " + std::to_string(fields.size()) +
                        (fields.size() == 1 ? " field" : " fields") + "; accepted: a field in every row, empty, NA "
                        "or NaN for a missing value");
+    }
+    // A row longer than the header has a field too many somewhere (0,5 for
+    // 0.5), and one shorter a field too few: either way the column may not
+    // be the one meant.
+    if (fields.size() != header_.size()) {
+      throw InputError("line " + std::to_string(line_at(start)) + ": " + std::to_string(fields.size()) +
+                       " fields where the header has " + std::to_string(header_.size()) +
+                       "; accepted: as many fields in each row as the header has (a decimal comma only in a quoted "
+                       "field; a point marks decimals)");
     }
     values.push_back(field_value(fields[column], rule, place));
   }

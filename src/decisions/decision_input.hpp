@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -25,7 +26,17 @@ struct ValueRule {
   double lowest;
   double highest;
   bool infinity = false;  // whether "inf" (above every value) is taken
+  // Where given, for each value taken below the smallest normal double (0
+  // and the subnormals), in order: its natural log, read from its digits
+  // (1e-400 keeps its value; 0 is -inf). The other values need none.
+  std::vector<double>* deep = nullptr;
+  // The input's own tokens of a missing value (--missing), beside empty, NA and NaN.
+  const std::vector<std::string>* missing = nullptr;
 };
+
+// The log `ValueRule::deep` keeps of a field read as a value below the
+// smallest normal double.
+double deep_log(std::string_view field);
 
 // Why a field is not taken.
 enum class Fault : unsigned char { kNone, kNotNumber, kBelow, kAbove, kNotFinite };
@@ -43,6 +54,7 @@ template <typename Place>
 double field_value(std::string_view field, const ValueRule& rule, const Place& place) {
   const FieldReading read = read_field(field, rule);
   if (read.fault != Fault::kNone) refuse_field(place(), field, read.fault, rule);
+  if (rule.deep != nullptr && read.value < std::numeric_limits<double>::min()) rule.deep->push_back(deep_log(field));
   return read.value;
 }
 
@@ -56,11 +68,15 @@ void read_plain(std::string_view text, const ValueRule& rule, std::string_view u
 class InputTable {
  public:
   // Throws InputError when there is no header or a quote is not closed.
-  explicit InputTable(std::string text);
+  // `separator` 0: a tab when the header has one, else a comma; a header
+  // with semicolons and neither is refused, naming --separator.
+  // Without `has_header` (--no-header) the first line is a row, and the
+  // columns are named by their numbers, 1, 2, ...
+  explicit InputTable(std::string text, char separator = 0, bool has_header = true);
 
   char separator() const { return separator_; }
   const std::vector<std::string>& header() const { return header_; }
-  std::string_view header_text() const { return record(header_start_); }
+  std::string_view header_text() const { return numbered_.empty() ? record(header_start_) : numbered_; }
   std::size_t rows() const { return row_starts_.size(); }
   // The row's record as it stands, without its line end.
   std::string_view row_text(std::size_t row) const { return record(row_starts_[row]); }
@@ -80,6 +96,7 @@ class InputTable {
   std::string text_;
   char separator_ = ',';
   std::size_t header_start_ = 0;
+  std::string numbered_;  // the header's text without a header: "1,2,3"
   std::vector<std::string> header_;
   std::vector<std::uint64_t> row_starts_;
 };

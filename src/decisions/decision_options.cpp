@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <optional>
 #include <string>
 
@@ -26,8 +27,22 @@ std::string method_names() {
     if (!names.empty()) names += ", ";
     names += info.name;
     if (info.method == adjust::Method::kBenjaminiHochberg) names += " (or " + std::string(kFdr) + ")";
+    if (info.method == adjust::Method::kBenjaminiYekutieli) names += ", " + std::string(kAll) + " (every one of these)";
   }
-  return names + ", or " + std::string(kAll);
+  return names;
+}
+
+// --pi0: the smoother, the bootstrap, or one lambda in [0, 1).
+adjust::Pi0Choice pi0_of(const std::string& text) {
+  if (text.empty() || same_name(text, "smoother")) return {adjust::Pi0Method::kSmoother};
+  if (same_name(text, "bootstrap")) return {adjust::Pi0Method::kBootstrap};
+  constexpr std::string_view kAccepted = "smoother, bootstrap, or a lambda from 0, below 1, such as 0.5";
+  double lambda = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), lambda);
+  if (error != std::errc() || end != text.data() + text.size() || !(lambda >= 0 && lambda < 1)) {
+    refuse_option_value("--pi0", text, std::string(kAccepted));
+  }
+  return {adjust::Pi0Method::kFixedLambda, lambda};
 }
 
 std::vector<adjust::Method> methods_of(const std::string& text) {
@@ -41,7 +56,9 @@ std::vector<adjust::Method> methods_of(const std::string& text) {
     const std::size_t comma = text.find(',', start);
     const std::string_view name = std::string_view(text).substr(start, comma - start);
     if (same_name(name, kAll)) {
-      for (const adjust::MethodInfo& info : adjust::methods()) add(info.method);
+      for (const adjust::MethodInfo& info : adjust::methods()) {
+        if (!info.adaptive) add(info.method);
+      }
     } else if (same_name(name, kFdr)) {
       add(adjust::Method::kBenjaminiHochberg);
     } else {
@@ -71,8 +88,40 @@ Form form_of(const std::string& text) {
   refuse_option_value("--format", text, "text, csv, json, markdown (or md)");
 }
 
+void read_scales(DecisionRequest& request, const OptionTexts& texts) {
+  using PScale = DecisionRequest::PScale;
+  if (!texts.p_scale.empty()) {
+    if (same_name(texts.p_scale, "neglog10")) {
+      request.p_scale = PScale::kNegLog10;
+    } else if (same_name(texts.p_scale, "ln")) {
+      request.p_scale = PScale::kLn;
+    } else {
+      refuse_option_value("--p-scale", texts.p_scale, "neglog10 (-log10 p) or ln (the natural log of p)");
+    }
+  }
+  if (!texts.out_scale.empty()) {
+    if (!same_name(texts.out_scale, "neglog10")) refuse_option_value("--out-scale", texts.out_scale, "neglog10");
+    request.out_neglog10 = true;
+  }
+}
+
+void refuse_without_table(std::string_view option, const std::string& given) {
+  if (!given.empty()) {
+    throw UsageError(std::string(option) + ": " + quoted_given(given) +
+                     " names a column of a table, and there is none; accepted: " + std::string(option) +
+                     " NAME with --column NAME");
+  }
+}
+
 void read_common(DecisionRequest& request, const OptionTexts& texts) {
   request.methods = methods_of(texts.method);
+  read_scales(request, texts);
+  request.pi0 = pi0_of(texts.pi0);
+  if (!texts.pi0.empty() &&
+      std::find(request.methods.begin(), request.methods.end(), adjust::Method::kQValue) == request.methods.end()) {
+    throw UsageError("--pi0: " + quoted_given(texts.pi0) +
+                     " is qvalue's estimate, and --method has no qvalue; accepted: --pi0 HOW with --method qvalue");
+  }
   if (!texts.alpha.empty()) {
     request.alpha = one_value(texts.alpha, {"--alpha", "a rate from 1e-100, below 1, such as 0.05", rate_valid,
                                             false, false});
@@ -92,6 +141,32 @@ void read_common(DecisionRequest& request, const OptionTexts& texts) {
     request.digits = std::stoi(texts.digits);
   }
   request.sort = texts.sort;
+  request.rejected_only = texts.rejected;
+  request.has_header = !texts.no_header;
+  if (texts.no_header && texts.column.empty()) {
+    throw UsageError("--no-header says a table has no header, and there is no table; accepted: --no-header with "
+                     "--column NUMBER");
+  }
+  if (!texts.threshold.empty()) {
+    request.threshold = one_value(texts.threshold, {"--threshold", "a p-value from 1e-100, below 1, such as 1e-6", rate_valid,
+                                                    false, false});
+    const auto refuse_beside = [&](std::string_view option, bool given) {
+      if (given) {
+        throw UsageError("--threshold: " + quoted_given(texts.threshold) + " streams plain p-values, and " +
+                         std::string(option) + " is given; accepted: --threshold T with --n N, --method, --alpha, "
+                         "--format and --input");
+      }
+    };
+    refuse_beside("--column", !texts.column.empty());
+    refuse_beside("--sort", texts.sort);
+    refuse_beside("--rejected", texts.rejected);
+    refuse_beside("--p-scale", !texts.p_scale.empty());
+    refuse_beside("--out-scale", !texts.out_scale.empty());
+    refuse_beside("--format markdown", same_name(texts.format, "markdown") || same_name(texts.format, "md"));
+    for (const adjust::Method method : request.methods) {
+      if (adjust::info(method).adaptive) refuse_beside("--method " + std::string(adjust::info(method).name), true);
+    }
+  }
   request.input = texts.input;
   if (!texts.max_line.empty()) {
     const std::optional<std::size_t> size = read_size(texts.max_line);
@@ -103,19 +178,54 @@ void read_common(DecisionRequest& request, const OptionTexts& texts) {
   }
   request.column = texts.column;
   request.label = texts.label;
+  for (std::size_t start = 0; !texts.by.empty();) {
+    const std::size_t comma = texts.by.find(',', start);
+    request.by.push_back(texts.by.substr(start, comma - start));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  request.n_column = texts.n_column;
+  for (std::size_t start = 0; !texts.missing.empty();) {
+    const std::size_t comma = texts.missing.find(',', start);
+    const std::string token = texts.missing.substr(start, comma - start);
+    if (token.empty()) refuse_option_value("--missing", texts.missing, "tokens with commas between them, such as .,-,N/A");
+    request.missing.push_back(token);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  if (!texts.separator.empty()) {
+    const std::string& given = texts.separator;
+    if (given == "," || given == ";") {
+      request.separator = given.front();
+    } else if (given == "\t" || same_name(given, "tab")) {
+      request.separator = '\t';
+    } else {
+      refuse_option_value("--separator", given, ", ; or tab");
+    }
+  }
+  if (request.column.empty()) {
+    if (!texts.separator.empty()) {
+      throw UsageError("--separator: " + quoted_given(texts.separator) +
+                       " separates a table's fields, and there is no table; accepted: --separator CHAR with --column "
+                       "NAME");
+    }
+    refuse_without_table("--by", texts.by);
+    refuse_without_table("--n-column", texts.n_column);
+  }
+  if (!texts.n_column.empty() && texts.by.empty()) {
+    throw UsageError("--n-column: " + quoted_given(texts.n_column) +
+                     " gives each family's count, and there are no families; accepted: --n-column NAME with --by LIST");
+  }
+  if (!texts.n.empty() && !texts.by.empty()) {
+    throw UsageError("--n: " + quoted_given(texts.n) +
+                     " is one count for every family; accepted: --n-column NAME for each family's count with --by");
+  }
   if (request.column.empty() && !request.label.empty()) {
     throw UsageError("--label: " + quoted_given(request.label) +
                      " names a column of a table, and there is none; accepted: --label NAME with --column NAME");
   }
 }
 
-void refuse_without_table(std::string_view option, const std::string& given) {
-  if (!given.empty()) {
-    throw UsageError(std::string(option) + ": " + quoted_given(given) +
-                     " names a column of a table, and there is none; accepted: " + std::string(option) +
-                     " NAME with --column NAME");
-  }
-}
 
 void refuse_not_taken(std::string_view option, const std::string& given, std::string_view statistic,
                       std::string_view instead) {

@@ -22,9 +22,15 @@ struct DecisionRequest {
   int tails = 2;
   CellDf df;  // for every row, unless a df column names each row's
   std::vector<adjust::Method> methods{adjust::Method::kBonferroni};
+  adjust::Pi0Choice pi0;  // --pi0, for qvalue
+  // --p-scale: the p-values as they are, as -log10 p or as ln p.
+  enum class PScale { kProbability, kNegLog10, kLn } p_scale = PScale::kProbability;
+  bool out_neglog10 = false;  // --out-scale neglog10: -log10 of every p-value and adjusted value
   double alpha = 0.05;
   std::size_t tests = 0;  // --n; 0: the count of the values present
   bool sort = false;
+  bool rejected_only = false;  // --rejected: only the rows some method rejects
+  double threshold = -1;       // --threshold T; below 0: none
   Form form = Form::kText;
   int digits = kDefaultDigits;  // decimals of the critical values in text and Markdown
 
@@ -34,6 +40,13 @@ struct DecisionRequest {
   std::string input;
   std::size_t max_line = kDefaultMaxLine;  // the longest line the input may hold
   std::string column, label, df_column, df1_column, df2_column;
+  // --by: the columns that name each row's family, each adjusted apart;
+  // --n-column: each family's number of tests.
+  std::vector<std::string> by;
+  std::string n_column;
+  char separator = 0;  // --separator; 0: found from the header
+  bool has_header = true;  // --no-header: the table's first line is a row
+  std::vector<std::string> missing;  // --missing: more tokens of a missing value
 
   // Standard input: `-` as the one item or as the input, or nothing given.
   bool reads_standard_input() const {

@@ -4,13 +4,16 @@
 #pragma once
 
 #include <cstddef>
+#include <cmath>
 #include <cstdint>
 #include <istream>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "adjust/adjust.hpp"
 #include "command/streams.hpp"
+#include "adjust/q_values.hpp"
 #include "decisions/decision_input.hpp"
 #include "decisions/decision_request.hpp"
 
@@ -23,6 +26,12 @@ struct MethodDecisions {
   // empty for p-values given, and for Hommel, which has no threshold by rank.
   std::vector<double> critical;
   std::size_t rejected_count = 0;
+  adjust::Pi0Estimate pi0;       // qvalue's
+  std::size_t first_stage = 0;   // bky's rejections at alpha / (1 + alpha)
+  // With families (--by), each family's rejections and estimates.
+  std::vector<std::size_t> family_rejected;
+  std::vector<adjust::Pi0Estimate> family_pi0;
+  std::vector<std::size_t> family_first_stage;
 };
 
 struct Decisions {
@@ -32,11 +41,30 @@ struct Decisions {
   std::vector<double> observed;  // a statistic's observations
   std::vector<CellDf> row_df;    // each row's df, when a column gives them
   std::vector<double> p;         // NaN where missing
+  // The p-values' natural logs, when the methods work on logs: a p-value
+  // given below the double range (1e-400), an observation's below it, or
+  // --p-scale. Then every adjusted value is a log too. Empty otherwise.
+  std::vector<double> log_p;
+  bool on_logs() const { return !log_p.empty(); }
+  // alpha on the scale of the adjusted values.
+  double alpha_bound(double alpha) const { return on_logs() ? std::log(alpha) : alpha; }
   std::size_t present = 0;
-  std::size_t tests = 0;
+  std::size_t tests = 0;  // with families, theirs together
+  // --by: each row's family, numbered in the order they first come; each
+  // family's name (its columns' fields, ", " between them), count of tests
+  // and of p-values present. Empty without --by.
+  std::vector<std::uint32_t> family;
+  std::vector<std::string> family_names;
+  std::vector<std::size_t> family_tests;
+  std::vector<std::size_t> family_present;
+  bool in_families() const { return !family_names.empty(); }
   std::vector<MethodDecisions> methods;
-  // The rows in the order the answer shows them.
+  // The rows in the order the answer shows them: every row in the input's
+  // order when empty and not `selected`; with --rejected (`selected`), only
+  // those listed.
   std::vector<std::uint32_t> order;
+  bool selected = false;
+  std::size_t shown_rows() const { return order.empty() && !selected ? p.size() : order.size(); }
 
   const CellDf& df_of(const DecisionRequest& request, std::size_t row) const {
     return row_df.empty() ? request.df : row_df[row];

@@ -86,7 +86,10 @@ TEST(AdjustMethods, BoundedByThePValueAndOneAndInItsOrder) {
         if (std::isnan(set.p[i])) {
           EXPECT_TRUE(std::isnan(adjusted[i])) << method.name;
         } else {
-          EXPECT_GE(adjusted[i], set.p[i]) << method.name;
+          // The adaptive ones may go below the p-value: pi0 < 1, or (m - r) / m (1 + alpha) < 1.
+          if (!method.adaptive) {
+            EXPECT_GE(adjusted[i], set.p[i]) << method.name;
+          }
           EXPECT_LE(adjusted[i], 1.0) << method.name;
         }
       }
@@ -161,7 +164,11 @@ TEST(AdjustMethods, AFamilywiseMethodAdjustsNoLessThanBenjaminiHochberg) {
       ranked.adjust(method.method, adjusted);
       for (std::size_t i = 0; i < set.p.size(); ++i) {
         if (std::isnan(set.p[i])) continue;
-        if (method.controls == ErrorRate::kFamilywise) {
+        if (method.adaptive) {
+          if (method.method == Method::kQValue) {
+            EXPECT_LE(adjusted[i], bh[i]) << method.name;
+          }
+        } else if (method.controls == ErrorRate::kFamilywise) {
           if (method.method == Method::kSidak || method.method == Method::kHolmSidak) continue;
           if (adjusted[i] < bh[i]) {
             EXPECT_LE(ulps_between(adjusted[i], bh[i]), 1u) << method.name;
@@ -255,7 +262,8 @@ TEST(AdjustMethods, RefusesPValuesOutsideTheUnitIntervalAndTooFewTests) {
 }
 
 // 1 + 1/2 + ... + 1/n against mpmath 1.3.0's harmonic(n) at 50 digits, to the
-// bit; at 19 and 26 R's sum of the rounded 1/i is one ulp low.
+// bit; at 19, 26, 39, 117, 169 and 1997 (and 115 more counts below 2000) R's
+// sum of the rounded 1/i is one ulp low.
 TEST(AdjustMethods, TheBenjaminiYekutieliFactorIsTheNearestHarmonicNumber) {
   struct Row {
     double n;
@@ -267,8 +275,12 @@ TEST(AdjustMethods, TheBenjaminiYekutieliFactorIsTheNearestHarmonicNumber) {
       {3, 1.8333333333333333},
       {19, 3.547739657143682},
       {26, 3.8544197162150455},
+      {39, 4.253543038936376},
       {100, 5.187377517639621},
+      {117, 5.343657016404338},
+      {169, 5.7100700419848405},
       {1000, 7.485470860550345},
+      {1997, 8.17686735298472},
       {12345, 9.998262568361625},
       {1048576, 14.440159752937522},
       {1048577, 14.440160706610929},

@@ -268,24 +268,40 @@ TEST(AdjustAgainstR, EveryMethodOnEveryCase) {
   }
 }
 
-// At 19 and 26 tests R's factor, the long double sum of the doubles nearest
-// each 1/i, is one ulp below the nearest double to the harmonic number, which
-// this library uses; each answer is one ulp above R's or equal, from
-// p.adjust(c(0.001, 0.01, NA, 0.02, 0.04), "BY", n = n) in the same R.
+// At 121 counts of tests below 2000 (19, 26, 39, 117, 169, ... 1997) R's
+// factor, the long double sum of the doubles nearest each 1/i, is one ulp
+// below the nearest double to the harmonic number, which this library uses
+// (tests/adjust/check_by_accuracy.py lists them); each answer there is up to
+// 4 ulp above R's (the products carry the factor's ulp), never below, from
+// p.adjust(p, "BY", n = n) in the same R.
 TEST(AdjustAgainstR, BenjaminiYekutieliWhereRsHarmonicSumIsAnUlpLow) {
-  const std::vector<double> p{0.001, 0.01, kMissing, 0.02, 0.04};
   struct Row {
     std::size_t tests;
+    std::vector<double> p;
     std::vector<double> adjusted;
   };
+  const std::vector<double> p{0.001, 0.01, kMissing, 0.02, 0.04};
+  const std::vector<double> small{1e-5, 1e-4, kMissing, 2e-4, 4e-4};
   const Row rows[]{
-      {19, {0.067407053485729951, 0.33703526742864975, kMissing, 0.44938035657153302, 0.67407053485729951}},
-      {26, {0.10021491262159117, 0.50107456310795584, kMissing, 0.66809941747727453, 1}},
+      {19, p, {0.067407053485729951, 0.33703526742864975, kMissing, 0.44938035657153302, 0.67407053485729951}},
+      {26, p, {0.10021491262159117, 0.50107456310795584, kMissing, 0.66809941747727453, 1}},
+      {19, small, {0.00067407053485729954, 0.0033703526742864974, kMissing, 0.0044938035657153298,
+                   0.0067407053485729947}},
+      {26, small, {0.0010021491262159118, 0.0050107456310795589, kMissing, 0.0066809941747727458,
+                   0.010021491262159118}},
+      {39, small, {0.0016588817851851867, 0.0082944089259259328, kMissing, 0.011059211901234578,
+                   0.016588817851851866}},
+      {117, small, {0.0062520787091930744, 0.031260393545965375, kMissing, 0.041680524727953826,
+                    0.062520787091930749}},
+      {169, small, {0.0096500183709543799, 0.048250091854771894, kMissing, 0.064333455806362516,
+                    0.096500183709543788}},
+      {1997, small, {0.16329204103910483, 0.8164602051955242, kMissing, 1, 1}},
   };
   for (const Row& row : rows) {
-    const std::vector<double> adjusted = adjust::adjusted_p_values(p, Method::kBenjaminiYekutieli, row.tests);
-    for (std::size_t i = 0; i < p.size(); ++i) {
-      EXPECT_TRUE(WithinUlps(row.adjusted[i], adjusted[i], 1)) << row.tests << " tests, p-value " << i;
+    const std::vector<double> adjusted = adjust::adjusted_p_values(row.p, Method::kBenjaminiYekutieli, row.tests);
+    for (std::size_t i = 0; i < row.p.size(); ++i) {
+      EXPECT_TRUE(WithinUlps(row.adjusted[i], adjusted[i], 4)) << row.tests << " tests, p-value " << i;
+      EXPECT_FALSE(adjusted[i] < row.adjusted[i]) << row.tests << " tests, p-value " << i;
     }
   }
 }

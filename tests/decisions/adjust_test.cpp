@@ -158,16 +158,23 @@ TEST(AdjustTest, TextAndMarkdownShowTheSameRowsWithACaption) {
 
 TEST(AdjustTest, ATablesRowsComeBackUnchangedWithTheNewColumnsAfter) {
   // Quoted fields (a comma, doubled quotes, a line end), CRLF line ends, a
-  // blank line, a row longer than the header and a missing p-value.
+  // blank line and a missing p-value.
   const std::string table =
-      "id,\"p value\",note\r\n1,0.04,\"two\nlines\"\r\n\r\n2,0.01,\"say \"\"hi\"\", then\"\r\n3,,x,extra\r\n";
+      "id,\"p value\",note\r\n1,0.04,\"two\nlines\"\r\n\r\n2,0.01,\"say \"\"hi\"\", then\"\r\n3,,x\r\n";
   const Answer csv = run({"adjust", "--column", "p value", "-f", "csv"}, table);
   ASSERT_EQ(csv.status, 0) << csv.err;
   EXPECT_EQ(csv.out,
             "id,\"p value\",note,bonferroni,bonferroni_reject\n"
             "1,0.04,\"two\nlines\",0.08,false\n"
             "2,0.01,\"say \"\"hi\"\", then\",0.02,true\n"
-            "3,,x,extra,,\n");
+            "3,,x,,\n");
+  // A row longer than the header is refused at its line: a field too many
+  // (0,5 for 0.5) would shift the column read.
+  const Answer longer = run({"adjust", "--column", "p", "-f", "csv"}, "id,p\na,0.01\nb,0,5\nc,0.04\n");
+  EXPECT_EQ(longer.status, 2);
+  EXPECT_EQ(longer.out, "");
+  EXPECT_EQ(longer.err, "bonferroni: line 3: 3 fields where the header has 2; accepted: as many fields in each row as "
+                        "the header has (a decimal comma only in a quoted field; a point marks decimals)\n");
   // Sorted by p-value, the missing one last; TSV stays TSV; a column by number.
   const Answer tsv = run({"adjust", "--column", "2", "--sort", "-f", "csv"}, "a\tp\nx\t0.5\ny\tNA\nz\t0.01\n");
   EXPECT_EQ(tsv.out, "a\tp\tbonferroni\tbonferroni_reject\nz\t0.01\t0.02\ttrue\nx\t0.5\t1\tfalse\ny\tNA\t\t\n");
@@ -267,7 +274,8 @@ TEST(AdjustTest, BadInputIsOneLineNamingWhereAndWhatWithStatusTwo) {
        "bonferroni: --n: \"2\" is below the count of p-values given, 3; accepted: a whole number from 3\n"},
       {{"adjust", "--method", "holm,bonf", "0.1"}, "",
        "bonferroni: --method: \"bonf\" is not taken; accepted: bonferroni, sidak, holm, holm-sidak, hochberg, "
-       "hommel, bh (or fdr), by, or all, in a list such as holm,bh (see bonferroni adjust --help)\n"},
+       "hommel, bh (or fdr), by, all (every one of these), qvalue, bky, in a list such as holm,bh (see "
+       "bonferroni adjust --help)\n"},
       {{"adjust"}, " \n\n", "bonferroni: standard input: no p-values found; accepted: p-values from 0 to 1\n"},
       {{"t", "--df", "5", "--observed", "1,inf"}, "",
        "bonferroni: --observed, item 2: \"inf\" is not a number; accepted: t values, finite" + missing},

@@ -21,11 +21,26 @@ TEST(DecisionOptionsTest, EachRefusalSaysWhatWasGivenAndWhatIsTaken) {
   } cases[] = {
       {{"adjust", "--method", "foo", "0.1"},
        "bonferroni: --method: \"foo\" is not taken; accepted: bonferroni, sidak, holm, holm-sidak, "
-       "hochberg, hommel, bh (or fdr), by, or all, in a list such as holm,bh (see bonferroni adjust "
-       "--help)\n"},
+       "hochberg, hommel, bh (or fdr), by, all (every one of these), qvalue, bky, in a list such as holm,bh "
+       "(see bonferroni adjust --help)\n"},
       {{"adjust", "--method", "holm,,bh", "0.1"},
        "bonferroni: --method: \"\" is not taken; accepted: bonferroni, sidak, holm, holm-sidak, hochberg, "
-       "hommel, bh (or fdr), by, or all, in a list such as holm,bh (see bonferroni adjust --help)\n"},
+       "hommel, bh (or fdr), by, all (every one of these), qvalue, bky, in a list such as holm,bh (see "
+       "bonferroni adjust --help)\n"},
+      {{"adjust", "--pi0", "0.5", "0.1"},
+       "bonferroni: --pi0: \"0.5\" is qvalue's estimate, and --method has no qvalue; accepted: --pi0 HOW with "
+       "--method qvalue (see bonferroni adjust --help)\n"},
+      {{"adjust", "--method", "qvalue", "--pi0", "1", "0.1"},
+       "bonferroni: --pi0: \"1\" is not taken; accepted: smoother, bootstrap, or a lambda from 0, below 1, such as "
+       "0.5 (see bonferroni adjust --help)\n"},
+      {{"adjust", "--method", "qvalue", "--pi0", "spline", "0.1"},
+       "bonferroni: --pi0: \"spline\" is not taken; accepted: smoother, bootstrap, or a lambda from 0, below 1, "
+       "such as 0.5 (see bonferroni adjust --help)\n"},
+      {{"adjust", "--p-scale", "log10", "0.1"},
+       "bonferroni: --p-scale: \"log10\" is not taken; accepted: neglog10 (-log10 p) or ln (the natural log of p) "
+       "(see bonferroni adjust --help)\n"},
+      {{"adjust", "--out-scale", "ln", "0.1"},
+       "bonferroni: --out-scale: \"ln\" is not taken; accepted: neglog10 (see bonferroni adjust --help)\n"},
       {{"adjust", "--alpha", "0.1,0.2", "0.1"},
        "bonferroni: --alpha: \"0.1,0.2\" is not taken; accepted: one value; a rate from 1e-100, below 1, "
        "such as 0.05 (see bonferroni adjust --help)\n"},

@@ -1,0 +1,108 @@
+// The smoothing spline against R's smooth.spline over the lambda grid
+// seq(0.05, 0.95, 0.05). The fit is the last one of an optimiser's search;
+// the search takes R's path, so its spar and the fit agree to about 1e-12
+// (the linear algebra's rounding, which the system's condition magnifies); R 4.2.2 Patched (2022-11-10 r83330),
+//   s <- smooth.spline(lambda, y, df = df); sprintf("%.17g", c(s$spar, predict(s, lambda)$y))
+// with y the pi0 of qvalue's pi0est at each lambda for
+//   set.seed(2); p <- c(runif(800), rbeta(200, .3, 4))
+// and y <- cos(4 * lambda) + ((1:19 * 0.6180339887498949) %% 1) / 5.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "adjust/smoothing_spline.hpp"
+
+namespace bonferroni {
+namespace {
+
+std::vector<double> lambda_grid() {
+  std::vector<double> grid;
+  for (int i = 0; i < 19; ++i) grid.push_back(std::min(0.05 + i * 0.05, 0.95));
+  return grid;
+}
+
+TEST(SmoothingSpline, EqualsRsSmoothSplineWithItsDegreesOfFreedom) {
+  struct Case {
+    std::string_view name;
+    double df;
+    double spar;
+    std::vector<double> y;
+    std::vector<double> fitted;
+  };
+  const Case cases[]{
+      {"pi0 by lambda, df 3", 3, 0.72793735874400634,
+       {0.86526315789473685, 0.83666666666666667, 0.83294117647058818, 0.82250000000000001, 0.81466666666666665,
+        0.80857142857142861, 0.80769230769230782, 0.79833333333333334, 0.81272727272727274, 0.80400000000000005,
+        0.80444444444444452, 0.81500000000000028, 0.83714285714285741, 0.82666666666666677, 0.86400000000000043,
+        0.86500000000000021, 0.86000000000000054, 0.84000000000000108, 0.93999999999999917},
+       {0.83944120720264892, 0.83365684030052056, 0.82808190387269065, 0.82294823952806029, 0.81851687942968365,
+        0.81504781111635349, 0.81277141542341469, 0.81187186970593062, 0.81247989620490291, 0.81464793977674599,
+        0.81839775057381081, 0.82367640498036476, 0.83033132052753233, 0.83815439579345608, 0.84694701036135478,
+        0.85648113156315397, 0.86661534097629933, 0.87726726398368737, 0.88828135695446531}},
+      {"pi0 by lambda, df 6", 6, 0.50583747840231574,
+       {0.86526315789473685, 0.83666666666666667, 0.83294117647058818, 0.82250000000000001, 0.81466666666666665,
+        0.80857142857142861, 0.80769230769230782, 0.79833333333333334, 0.81272727272727274, 0.80400000000000005,
+        0.80444444444444452, 0.81500000000000028, 0.83714285714285741, 0.82666666666666677, 0.86400000000000043,
+        0.86500000000000021, 0.86000000000000054, 0.84000000000000108, 0.93999999999999917},
+       {0.85816406214241547, 0.84433127086662951, 0.83236296356547934, 0.82251701224638596, 0.8147657913585199,
+        0.80910354890603553, 0.80547411832359161, 0.80382048843614229, 0.80423901410781351, 0.806223911569388,
+        0.81067215954276139, 0.81812600575025818, 0.82751240051392627, 0.8372716655994259, 0.84717035142666153,
+        0.85611837836764182, 0.86652924020509314, 0.88326227610759633, 0.90795131924116135}},
+      {"a wave with noise, df 3", 3, 0.72793735874400634,
+       {1.1036733755912207, 0.96827458950284306, 0.99615600815961514, 0.79113390034708131, 0.55833629461803469,
+        0.5039985409765475, 0.23521472715009367, 0.15965485969854304, -0.11474091494327629, -0.38007885904735261,
+        -0.42882634200557701, -0.65411214254149797, -0.85000038261922084, -0.81172717216895252,
+        -0.93589053035076086, -0.82058601179508939, -0.86548263082981824, -0.87183605683452514, -0.64243855466481614},
+       {1.1759742842226639, 1.016777998476446, 0.85694227597534467, 0.69575438542224544, 0.53330278780846607,
+        0.37039972651092523, 0.20829338848968515, 0.04901006281689884, -0.10495779291810781, -0.25050757026611725,
+        -0.38461365162942024, -0.50500983756819773, -0.6100334710076275, -0.69918963661710654, -0.77360377898820465,
+        -0.83553120087506627, -0.88821802227880897, -0.93501569278295382, -0.97905155654748433}},
+      {"a wave with noise, df 6", 6, 0.50583747840231574,
+       {1.1036733755912207, 0.96827458950284306, 0.99615600815961514, 0.79113390034708131, 0.55833629461803469,
+        0.5039985409765475, 0.23521472715009367, 0.15965485969854304, -0.11474091494327629, -0.38007885904735261,
+        -0.42882634200557701, -0.65411214254149797, -0.85000038261922084, -0.81172717216895252,
+        -0.93589053035076086, -0.82058601179508939, -0.86548263082981824, -0.87183605683452514, -0.64243855466481614},
+       {1.1212040423378109, 1.0185722250899409, 0.90765017925397184, 0.77411524368228601, 0.62078032106203873,
+        0.45548174768934241, 0.27620546321922901, 0.085794499081294842, -0.11514877344823278, -0.31240404535897148,
+        -0.49133451363249175, -0.64841069628004422, -0.77065652444966426, -0.84721038919752423,
+        -0.88257519425421271, -0.88073725126081315, -0.85198042482200098, -0.79729626515426166, -0.72132694531461861}},
+  };
+  const std::vector<double> x = lambda_grid();
+  for (const Case& c : cases) {
+    const adjust::SmoothingSplineFit fit = adjust::fit_smoothing_spline(x, c.y, c.df);
+    EXPECT_NEAR(fit.spar, c.spar, 1e-10) << c.name;
+    EXPECT_NEAR(fit.df, c.df, 1e-3) << c.name;
+    ASSERT_EQ(fit.fitted.size(), c.fitted.size());
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      EXPECT_NEAR(fit.fitted[i], c.fitted[i], 1e-10 * std::fabs(c.fitted[i])) << c.name << ", lambda " << x[i];
+    }
+  }
+}
+
+TEST(SmoothingSpline, RefusesTooFewPointsAndDegreesOfFreedomOutsideTheirRange) {
+  const std::vector<double> x = lambda_grid();
+  const std::vector<double> y(x.size(), 0.5);
+  EXPECT_THROW(adjust::fit_smoothing_spline(std::vector{0.1, 0.2, 0.3}, std::vector{1.0, 2.0, 3.0}, 2),
+               std::invalid_argument);
+  EXPECT_THROW(adjust::fit_smoothing_spline(x, std::vector{1.0, 2.0}, 3), std::invalid_argument);
+  for (const double df : {1.0, 20.0}) EXPECT_THROW(adjust::fit_smoothing_spline(x, y, df), std::invalid_argument);
+}
+
+// A straight line is what the penalty leaves alone: any df fits it, to the
+// system's rounding.
+TEST(SmoothingSpline, KeepsAStraightLine) {
+  const std::vector<double> x = lambda_grid();
+  std::vector<double> y;
+  for (const double v : x) y.push_back(0.9 - 0.3 * v);
+  for (const double df : {2.5, 3.0, 10.0}) {
+    const adjust::SmoothingSplineFit fit = adjust::fit_smoothing_spline(x, y, df);
+    for (std::size_t i = 0; i < x.size(); ++i) EXPECT_NEAR(fit.fitted[i], y[i], 1e-11) << df << ", " << x[i];
+  }
+}
+
+}  // namespace
+}  // namespace bonferroni
