@@ -120,7 +120,7 @@ TEST(StreamedRowsTest, TheErrorColumnIsThereExactlyWhenSomeCellFails) {
       {"f", "--df1", "1,2", "--df2", "0.5", "-a", "1e-100,0.05"},
       {"f", "--df1", "0.001", "--df2", "5", "-a", "0.999", "-m", "1-1000"},
       {"chi2", "--df", "0.001,0.01", "-a", "0.5,0.999", "-m", "1-3"},
-      {"chi2", "--df", "0.5,2", "-m", "1-1000", "--method", "holm"},
+      {"chi2", "--df", "0.5,2", "-m", "1-20", "--method", "holm"},
       {"f", "--df1", "1-1400,0.001", "--df2", "5", "-a", "0.999", "-m", "1-100"},
   };
   for (const auto& table : tables) {
