@@ -105,11 +105,14 @@ void refuse_decimal_comma(std::string_view line, std::size_t from, std::size_t s
   }
   std::size_t begin = from - 1;
   while (begin > 0 && line[begin - 1] != ' ' && line[begin - 1] != '\t') --begin;
+  // A number before the comma that has its point already is no decimal comma's.
+  if (line.substr(begin, from - 1 - begin).find('.') != std::string_view::npos) return;
   const std::size_t end = std::min(line.find_first_of(" \t\r", stop), line.size());
   const std::string written(line.substr(begin, end - begin));
   const std::string meant = std::string(line.substr(begin, from - 1 - begin)) + "." + std::string(line.substr(from, end - from));
   throw InputError(place() + ": " + quoted_given(written) +
-                   " is not taken: a comma separates values and a point marks decimals; for one value write " + meant);
+                   " is not taken: a comma separates values and a point marks decimals; for one value write " +
+                   one_line_text(meant, 60));
 }
 
 }  // namespace

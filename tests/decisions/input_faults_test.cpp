@@ -39,6 +39,14 @@ TEST(InputFaultsTest, EachIsRefusedWithWhatToDo) {
       {{"adjust"}, "0.2\n0.1 0,005\n",
        "bonferroni: line 2, item 3: \"0,005\" is not taken: a comma separates values and a point marks decimals; for "
        "one value write 0.005\n"},
+      // The number as it is meant, shown without the line's control bytes; a
+      // number with its point already before the comma is no decimal comma's.
+      {{"adjust"}, "0,0030\f\n",
+       "bonferroni: line 1, item 2: \"0,0030?\" is not taken: a comma separates values and a point marks decimals; "
+       "for one value write 0.0030?\n"},
+      {{"adjust"}, "0.04,0030\n",
+       "bonferroni: line 1, item 2: \"0030\" is above 1; accepted: p-values from 0 to 1, or empty, NA or NaN for "
+       "a missing value\n"},
       // A table read without --column: its header names the option.
       {{"adjust"}, "\"Outcome\",p\nx,0.1\n",
        "bonferroni: line 1: \"Outcome\" is not a number, and reads as a table's header; accepted: --column NAME for "
