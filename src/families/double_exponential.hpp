@@ -1,0 +1,117 @@
+// Integrals over the whole real line by the double-exponential (sinh) rule:
+// u = centre + scale * sinh(x), the trapezoid rule in x. For an integrand
+// analytic in a strip about the real line and decaying at both ends, the
+// trapezoid rule's error falls like exp(-c / h) in its step h, and the sinh
+// map makes every tail, Gaussian or only exponential, decay double
+// exponentially in x, so a few dozen nodes reach a double's precision and
+// the nodes need neither a range nor breakpoints. Each halving of h keeps the
+// nodes it had; the rule stops when two steps agree to the tolerance, which,
+// the convergence being quadratic in the exponent, leaves the finer sum's
+// error far below it. The nodes are taken in one fixed order, so the same
+// inputs give the same bits on every run and thread.
+#pragma once
+
+#include <array>
+#include <cmath>
+
+namespace bonferroni::families {
+
+// A distribution's upper tail and its density (minus the tail's slope), or
+// the integrals that give them: one pass over the nodes yields both.
+struct TailAndDensity {
+  long double tail = 0;
+  long double density = 0;
+};
+
+inline TailAndDensity& operator+=(TailAndDensity& sum, const TailAndDensity& term) {
+  sum.tail += term.tail;
+  sum.density += term.density;
+  return sum;
+}
+
+inline TailAndDensity scaled(const TailAndDensity& value, long double factor) {
+  return {value.tail * factor, value.density * factor};
+}
+
+
+// The agreement asked of two successive steps. Each halving of the step
+// about squares the error (the trapezoid rule's error falls like
+// exp(-2 pi d / h) for an integrand analytic in a strip of half-width d), but
+// not always quite: steps that agree to 2^-40 leave the finer one at a
+// double's precision with room to spare (kFull); 2^-20 leaves it good to
+// about 1e-9 or better, enough for a root search's early steps (kCoarse).
+inline constexpr double kFull = 0x1p-40;
+inline constexpr double kCoarse = 0x1p-20;
+
+// sinh and cosh at every node the finest step reaches, i / 2^8 for
+// |i| <= 7 * 2^8, worked out once.
+inline constexpr int kNodesPerUnit = 256;
+inline constexpr int kNodeTable = 7 * kNodesPerUnit;
+struct SinhCosh {
+  double sinh;
+  double cosh;
+};
+inline const std::array<SinhCosh, 2 * kNodeTable + 1>& node_table() {
+  static const auto table = [] {
+    std::array<SinhCosh, 2 * kNodeTable + 1> nodes{};
+    for (int i = -kNodeTable; i <= kNodeTable; ++i) {
+      const double x = static_cast<double>(i) / kNodesPerUnit;
+      nodes[i + kNodeTable] = {std::sinh(x), std::cosh(x)};
+    }
+    return nodes;
+  }();
+  return table;
+}
+
+// The first step, the number of halvings, and the walk's limits: sinh(7) is
+// 548 scales out, past which no integrand here has anything left; a node
+// whose term is below 2^-62 of the sum so far (after the first two) ends the
+// walk, the terms beyond it falling double exponentially.
+inline constexpr int kFirstStep = kNodesPerUnit / 2;  // 1/2, in table steps
+inline constexpr int kLevels = 7;
+inline constexpr long double kNegligible = 0x1p-62L;
+
+// The integral of f(u) du over the line; f gives a TailAndDensity. The rule
+// converges on the tail; the density rides on the same nodes, needed only to
+// a few digits by the root searches. `tolerance` is the agreement asked of
+// two successive steps on the tail, relative.
+template <typename Integrand>
+TailAndDensity integrate_line(const Integrand& f, double centre, double scale, double tolerance) {
+  const auto& nodes = node_table();
+  // The term at x = i / 2^8.
+  const auto term = [&](int i) {
+    const SinhCosh& node = nodes[i + kNodeTable];
+    return scaled(f(centre + scale * node.sinh), static_cast<long double>(scale) * node.cosh);
+  };
+  TailAndDensity sum = term(0);
+  const auto negligible = [&](const TailAndDensity& t) {
+    return std::fabs(t.tail) <= kNegligible * std::fabs(sum.tail) &&
+           std::fabs(t.density) <= kNegligible * std::fabs(sum.density);
+  };
+  // The walk out on the first step's nodes, each side until its terms are negligible.
+  int right = 0;
+  int left = 0;
+  for (int side = 1; side >= -1; side -= 2) {
+    int& last = side > 0 ? right : left;
+    for (int j = 1; j * kFirstStep <= kNodeTable; ++j) {
+      const TailAndDensity t = term(side * j * kFirstStep);
+      sum += t;
+      last = j;
+      if (j >= 2 && negligible(t)) break;
+    }
+  }
+  int step = kFirstStep;
+  TailAndDensity estimate = scaled(sum, static_cast<long double>(step) / kNodesPerUnit);
+  for (int level = 1; level <= kLevels; ++level) {
+    step /= 2;
+    // The new nodes, odd multiples of the new step, between the walk's ends.
+    for (int i = -left * kFirstStep + step; i < right * kFirstStep; i += 2 * step) sum += term(i);
+    const TailAndDensity finer = scaled(sum, static_cast<long double>(step) / kNodesPerUnit);
+    const bool agrees = std::fabs(finer.tail - estimate.tail) <= tolerance * std::fabs(finer.tail);
+    estimate = finer;
+    if (level >= 2 && agrees) break;
+  }
+  return estimate;
+}
+
+}  // namespace bonferroni::families

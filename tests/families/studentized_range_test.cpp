@@ -1,0 +1,153 @@
+// Tukey's studentized range against references computed apart from this
+// code: mpmath 1.3.0 at 34 digits (tests/families/references.py: Gauss-Legendre
+// panels in z, tanh-sinh in ln s, the difference of powers factored, the roots
+// by the secant method to 32 digits), which the quantiles must meet to 1e-14
+// relative and the tails to 1e-12; and Harter's published table (1960, the
+// upper 5 % points, 3 decimals), met at the digits it shows.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <numbers>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "exact/p_values.hpp"
+#include "exact/quantiles.hpp"
+#include "families/studentized_range.hpp"
+#include "support/relative.hpp"
+
+namespace bonferroni {
+namespace {
+
+using test_support::WithinRelative;
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+struct QuantileCase {
+  int groups;
+  double df;
+  double alpha;
+  std::string_view expected;
+};
+
+void PrintTo(const QuantileCase& c, std::ostream* out) {
+  *out << "k " << c.groups << " df " << c.df << " alpha " << c.alpha << " expected " << c.expected;
+}
+
+// mpmath 1.3.0, 34 digits (references.py quantile K DF ALPHA START).
+const QuantileCase kMpmathQuantiles[] = {
+    {50, kInf, 0.01, "6.2283926085822086524628054822293"},
+    {100, kInf, 1e-10, "10.817666335560544240844160056747"},
+    {100, kInf, 0.05, "6.0846375371731728021504981324148"},
+};
+
+class TukeyQuantile : public ::testing::TestWithParam<QuantileCase> {};
+
+TEST_P(TukeyQuantile, MeetsTheMpmathReferenceTo1e14) {
+  const QuantileCase& c = GetParam();
+  EXPECT_TRUE(WithinRelative(c.expected, families::tukey_quantile(c.alpha, c.groups, c.df), 1e-14L));
+}
+
+INSTANTIATE_TEST_SUITE_P(Mpmath, TukeyQuantile, ::testing::ValuesIn(kMpmathQuantiles));
+
+struct TailCase {
+  int groups;
+  double df;
+  double q;
+  std::string_view expected;
+};
+
+void PrintTo(const TailCase& c, std::ostream* out) {
+  *out << "k " << c.groups << " df " << c.df << " q " << c.q << " expected " << c.expected;
+}
+
+// mpmath 1.3.0, 34 digits (references.py tail K DF Q): from the middle down
+// to 1e-300, P(Q > 12; 5, 60) = 7.29e-11 among them.
+const TailCase kMpmathTails[] = {
+    {5, 60, 12, "7.2890906908843678453904469457715e-11"},
+};
+
+class TukeyTail : public ::testing::TestWithParam<TailCase> {};
+
+TEST_P(TukeyTail, MeetsTheMpmathReferenceTo1e12) {
+  const TailCase& c = GetParam();
+  EXPECT_TRUE(WithinRelative(c.expected, families::tukey_upper_tail(c.q, c.groups, c.df), 1e-12L));
+}
+
+INSTANTIATE_TEST_SUITE_P(Mpmath, TukeyTail, ::testing::ValuesIn(kMpmathTails));
+
+// Harter (1960), "Tables of range and studentized range", the upper 5 % points.
+const QuantileCase kHarter[] = {
+    {2, 1, 0.05, "17.97"},  {3, 1, 0.05, "26.98"},  {10, 1, 0.05, "49.07"}, {3, 5, 0.05, "4.602"},
+    {5, 5, 0.05, "5.673"},  {3, 10, 0.05, "3.877"}, {4, 10, 0.05, "4.327"}, {5, 10, 0.05, "4.654"},
+    {3, 20, 0.05, "3.578"}, {5, 20, 0.05, "4.232"}, {10, 20, 0.05, "5.008"}, {3, 60, 0.05, "3.399"},
+    {10, 60, 0.05, "4.646"}, {2, kInf, 0.05, "2.772"}, {3, kInf, 0.05, "3.314"}, {4, kInf, 0.05, "3.633"},
+    {5, kInf, 0.05, "3.858"}, {10, kInf, 0.05, "4.474"}, {20, kInf, 0.05, "5.012"},
+};
+
+TEST(TukeyQuantile, MeetsHartersTableAtItsDigits) {
+  for (const QuantileCase& c : kHarter) {
+    const int decimals = static_cast<int>(c.expected.size() - c.expected.find('.') - 1);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, families::tukey_quantile(c.alpha, c.groups, c.df));
+    EXPECT_EQ(text, std::string(c.expected)) << "k " << c.groups << " df " << c.df;
+  }
+}
+
+// Two means: the range is |t| sqrt 2, so both come from the exact t.
+TEST(TukeyQuantile, TwoGroupsAreTheExactTTimesRootTwo) {
+  for (const double df : {1.0, 7.5, 60.0, kInf}) {
+    EXPECT_EQ(families::tukey_quantile(0.05, 2, df), exact::critical_t(df, 0.05, 2) * std::numbers::sqrt2);
+    EXPECT_EQ(families::tukey_upper_tail(4, 2, df), exact::p_value_t(df, 4 / std::numbers::sqrt2, 2));
+  }
+}
+
+// The quantile is the root of its own tail: the tail there is alpha to a few
+// ulp, on either side of the middle and far out.
+TEST(TukeyQuantile, ItsTailIsAlpha) {
+  for (const double alpha : {0.5, 0.05, 1e-10}) {
+    for (const int groups : {3, 17, 100}) {
+      for (const double df : {1.0, 4.5, 200.0, kInf}) {
+        const double q = families::tukey_quantile(alpha, groups, df);
+        EXPECT_NEAR(families::tukey_upper_tail(q, groups, df) / alpha, 1, 1e-14)
+            << "alpha " << alpha << " k " << groups << " df " << df;
+      }
+    }
+  }
+}
+
+// The same bits on every thread, eight at once.
+TEST(TukeyQuantile, IsTheSameOnEveryThread) {
+  const auto values = [] {
+    std::vector<double> out;
+    for (const int groups : {3, 10, 50}) {
+      for (const double df : {2.0, 30.0, kInf}) out.push_back(families::tukey_quantile(0.01, groups, df));
+    }
+    out.push_back(families::tukey_upper_tail(12, 5, 60));
+    return out;
+  };
+  const std::vector<double> here = values();
+  std::vector<std::vector<double>> there(8);
+  std::vector<std::thread> threads;
+  for (auto& slot : there) threads.emplace_back([&slot, &values] { slot = values(); });
+  for (auto& thread : threads) thread.join();
+  for (const auto& slot : there) EXPECT_EQ(slot, here);
+}
+
+TEST(TukeyTail, IsOneAtOrBelowZeroAndFallsWithQ) {
+  EXPECT_EQ(families::tukey_upper_tail(0, 5, 10), 1);
+  EXPECT_EQ(families::tukey_upper_tail(-3, 5, 10), 1);
+  double previous = 1;
+  for (double q = 0.25; q < 40; q *= 1.5) {
+    const double tail = families::tukey_upper_tail(q, 7, 12);
+    EXPECT_LT(tail, previous) << q;
+    previous = tail;
+  }
+}
+
+}  // namespace
+}  // namespace bonferroni
