@@ -60,3 +60,5 @@ BENCHMARK(BM_DunnettQuantile)->Arg(3)->Arg(5)->Arg(20)->Unit(benchmark::kMicrose
 
 }  // namespace
 }  // namespace bonferroni::bench
+
+BENCHMARK_MAIN();

@@ -44,7 +44,7 @@ Peak chi_scale_peak(const Inner& inner, double q, double df) {
   // steeply negative.
   const auto slope = [&](double u) {
     const double w = q * std::exp(u);
-    const TailAndDensity at = inner(w, kCoarse);
+    const TailAndDensity at = inner(w, kRough);
     if (!(at.tail > 0)) return -std::numeric_limits<double>::infinity();
     return static_cast<double>(df * -std::expm1(2 * u) - w * at.density / at.tail);
   };
@@ -88,10 +88,10 @@ Peak chi_scale_peak(const Inner& inner, double q, double df) {
 // the tail and density with a known variance at w, and the peak of the
 // integrand; both rules work to `tolerance`.
 template <typename Inner>
-TailAndDensity chi_scale_average(const Inner& inner, double q, double df, const Peak& peak, double tolerance) {
+TailAndDensity chi_scale_average(Inner&& inner, double q, double df, const Peak& peak, double tolerance) {
   const LogChiScale log_weight(df);
   return integrate_line(
-      [&](double u) {
+      [&](double u, int) {
         const double s = std::exp(u);
         const long double weight = std::exp(log_weight(u));
         const TailAndDensity at = inner(q * s, tolerance);

@@ -38,10 +38,12 @@ inline TailAndDensity scaled(const TailAndDensity& value, long double factor) {
 // about squares the error (the trapezoid rule's error falls like
 // exp(-2 pi d / h) for an integrand analytic in a strip of half-width d), but
 // not always quite: steps that agree to 2^-40 leave the finer one at a
-// double's precision with room to spare (kFull); 2^-20 leaves it good to
-// about 1e-9 or better, enough for a root search's early steps (kCoarse).
+// double's precision with room to spare (kFull). A root search's early steps
+// ask less (upper_tail_root.hpp), down to kRough; from 2^-24 up, one halving
+// may be enough, below it two at least.
 inline constexpr double kFull = 0x1p-40;
-inline constexpr double kCoarse = 0x1p-20;
+inline constexpr double kRough = 0x1p-10;
+inline constexpr double kOneHalvingEnough = 0x1p-24;
 
 // sinh and cosh at every node the finest step reaches, i / 2^8 for
 // |i| <= 7 * 2^8, worked out once.
@@ -71,7 +73,10 @@ inline constexpr int kFirstStep = kNodesPerUnit / 2;  // 1/2, in table steps
 inline constexpr int kLevels = 7;
 inline constexpr long double kNegligible = 0x1p-62L;
 
-// The integral of f(u) du over the line; f gives a TailAndDensity. The rule
+// The integral of f(u, node) du over the line; f gives a TailAndDensity, and
+// `node` numbers the point (the same node of another integral with the same
+// centre and scale is the same u), so an integrand may keep what depends on
+// u alone from one integral to the next. The rule
 // converges on the tail; the density rides on the same nodes, needed only to
 // a few digits by the root searches. `tolerance` is the agreement asked of
 // two successive steps on the tail, relative.
@@ -81,7 +86,7 @@ TailAndDensity integrate_line(const Integrand& f, double centre, double scale, d
   // The term at x = i / 2^8.
   const auto term = [&](int i) {
     const SinhCosh& node = nodes[i + kNodeTable];
-    return scaled(f(centre + scale * node.sinh), static_cast<long double>(scale) * node.cosh);
+    return scaled(f(centre + scale * node.sinh, i), static_cast<long double>(scale) * node.cosh);
   };
   TailAndDensity sum = term(0);
   const auto negligible = [&](const TailAndDensity& t) {
@@ -109,7 +114,7 @@ TailAndDensity integrate_line(const Integrand& f, double centre, double scale, d
     const TailAndDensity finer = scaled(sum, static_cast<long double>(step) / kNodesPerUnit);
     const bool agrees = std::fabs(finer.tail - estimate.tail) <= tolerance * std::fabs(finer.tail);
     estimate = finer;
-    if (level >= 2 && agrees) break;
+    if (agrees && (level >= 2 || tolerance >= kOneHalvingEnough)) break;
   }
   return estimate;
 }

@@ -2,6 +2,8 @@
 // tail and density at w, the inner integrals of the studentized range.
 #pragma once
 
+#include <vector>
+
 #include "families/double_exponential.hpp"
 
 namespace bonferroni::families {
@@ -15,14 +17,43 @@ namespace bonferroni::families {
 class RangeTail {
  public:
   explicit RangeTail(int k);
-  // Both integrals, the rule working to `tolerance` (double_exponential.hpp).
+  // Both integrals, the rule centred on the integrand's peak for this w and
+  // working to `tolerance` (double_exponential.hpp).
   TailAndDensity operator()(double w, double tolerance) const;
+  // Where the rule centres for w.
+  double centre_for(double w) const;
+  int groups() const { return k_; }
 
  private:
   int k_;
   // Where the largest of k normals is most likely: the integrand's peak for a
   // small w (for a large one it sits near w / 2).
   double mode_of_largest_;
+};
+
+// The same integrals for the many w of one outer integral, the rule centred
+// at one z for all of them: what depends on z alone (Phi(z), phi(z),
+// Phi(z)^(k-1)) is worked out once a node and kept, so each further w costs
+// only Phi(z - w) and its kin. The rule forgives a centre a scale or two off
+// the peak, and converges on each w as before.
+class RangeTailAt {
+ public:
+  RangeTailAt(const RangeTail& range, double centre);
+  TailAndDensity operator()(double w, double tolerance);
+
+ private:
+  struct Node {
+    bool known = false;
+    double z = 0;
+    double phi = 0;
+    double a = 0;
+    double a_upper = 0;
+    double power_a = 0;
+  };
+  const Node& node(double z, int index);
+  int k_;
+  double centre_;
+  std::vector<Node> nodes_;
 };
 
 }  // namespace bonferroni::families

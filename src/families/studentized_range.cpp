@@ -14,7 +14,10 @@ namespace {
 
 TailAndDensity tail_and_density(const RangeTail& range, double q, double df, double tolerance) {
   if (std::isinf(df)) return range(q, tolerance);
-  return chi_scale_average(range, q, df, chi_scale_peak(range, q, df), tolerance);
+  const Peak peak = chi_scale_peak(range, q, df);
+  // The inner rule centred once, for the w at the outer peak.
+  RangeTailAt inner(range, range.centre_for(q * std::exp(peak.centre)));
+  return chi_scale_average(inner, q, df, peak, tolerance);
 }
 
 }  // namespace

@@ -3,13 +3,17 @@
 // distributions here have tails close to a power of q (few df) or to
 // exp(-c q^2) (many), so g is nearly straight in y and the steps converge
 // fast from a start within a factor of two; a bracket kept on the way turns
-// a step that leaves it into a bisection. The steps take the tail to about
-// 1e-9 (kCoarse) until they change ln q by less than 2^-27 (or a dozen have
-// been taken); then with the tail to a double's precision (kFull), until a
-// step changes ln q by less than 2^-27 again: Newton's error after it is of
-// the order of the square of the change, below 1e-16.
+// a step that leaves it into a bisection. A Newton step from an error e
+// leaves one of about e^2, so the tail need only be good to about the square
+// of the last change in ln q: the first steps take it rough (kRough), the
+// following ones finer, down to a double's precision (kFull); a step at full
+// precision that changes ln q by less than 2^-27 ends the search, Newton's
+// error after it being of the order of the square of that change, below
+// 1e-16. A bracket kept from one precision would mislead the next, so it
+// starts again each time the precision grows.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -24,7 +28,7 @@ double upper_tail_root(const TailAt& tail_at, double alpha, double start) {
   long double y = std::log(static_cast<long double>(start));
   long double low = -std::numeric_limits<long double>::infinity();
   long double high = std::numeric_limits<long double>::infinity();
-  double tolerance = kCoarse;
+  double tolerance = kRough;
   for (int step = 0; step < 100; ++step) {
     const TailAndDensity at = tail_at(static_cast<double>(std::exp(y)), tolerance);
     if (!(at.tail > 0)) {
@@ -41,11 +45,10 @@ double upper_tail_root(const TailAt& tail_at, double alpha, double start) {
     }
     const long double change = std::fabs(next - y);
     y = next;
-    const bool small = change < 0x1p-27L;
-    if (tolerance == kFull && small) break;
-    if (tolerance == kCoarse && (small || step >= 12)) {
-      // The coarse tails' bracket may sit a coarse error off the root.
-      tolerance = kFull;
+    if (tolerance == kFull && change < 0x1p-27L) break;
+    const double wanted = std::clamp(static_cast<double>(change * change / 64), kFull, kRough);
+    if (wanted < tolerance) {
+      tolerance = wanted;
       low = -std::numeric_limits<long double>::infinity();
       high = std::numeric_limits<long double>::infinity();
     }
