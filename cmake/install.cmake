@@ -27,22 +27,25 @@ foreach(file bonferroni.1 changelog)
 endforeach()
 
 # The completion scripts: bash's by the command's name, zsh's as _bonferroni,
-# fish's as bonferroni.fish, each in the folder its shell reads.
+# fish's as bonferroni.fish, each in a folder its shell reads. Bash's
+# bash-completion looks in share/bash-completion/completions under /usr and
+# /usr/local alike; zsh's and fish's folders depend on the prefix given at
+# install time (cmake/install_completion.cmake).
 set(completion_files)
 foreach(shell bash zsh fish)
   set(name_bash bonferroni)
   set(name_zsh _bonferroni)
   set(name_fish bonferroni.fish)
-  set(dir_bash ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
-  set(dir_zsh ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
-  set(dir_fish ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
   set(script ${generated}/completion/${shell}/${name_${shell}})
   add_custom_command(OUTPUT ${script}
     COMMAND ${CMAKE_COMMAND} -DOUTPUT=${script} -P ${run_to_file} -- $<TARGET_FILE:bonferroni> --completion ${shell}
     DEPENDS bonferroni ${run_to_file} VERBATIM)
   list(APPEND completion_files ${script})
-  install(FILES ${script} DESTINATION ${dir_${shell}})
 endforeach()
+install(FILES ${generated}/completion/bash/bonferroni DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+install(CODE "set(BONFERRONI_COMPLETION_DIR \"${generated}/completion\")
+  set(BONFERRONI_DATADIR \"${CMAKE_INSTALL_DATADIR}\")")
+install(SCRIPT cmake/install_completion.cmake)
 file(MAKE_DIRECTORY ${generated}/completion/bash ${generated}/completion/zsh ${generated}/completion/fish)
 add_custom_target(bonferroni_installed_files ALL DEPENDS ${generated_files} ${completion_files})
 
@@ -54,13 +57,17 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME bonferroni)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT ${BONFERRONI_MAINTAINER})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "adjusted critical values of Z, t, F, r and chi-squared for planned comparisons")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "critical values and adjusted p-values for multiple comparisons")
 set(CPACK_PACKAGE_DESCRIPTION "Given the experimentwise error rate and the number of planned comparisons,
 bonferroni finds the critical value one comparison must reach for Z,
 Student's t, F, Pearson's r or chi-squared. On the command line it prints
 exact values, tables over lists of inputs, Sidak and Holm rates, in text,
-CSV, JSON or Markdown; without arguments it is an 80 x 25 terminal page
-that shows every search homing in on its answer and prints the result.")
+CSV, JSON or Markdown. bonferroni adjust takes the user's own p-values
+(operands, standard input or a CSV column) and gives the adjusted p-values
+and verdicts of eight methods, Bonferroni to Benjamini-Yekutieli; with
+observed statistics (t --observed ...) it computes their p-values first.
+Without arguments it is an 80 x 25 terminal page that shows every search
+homing in on its answer and prints the result.")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES TRUE)
@@ -76,4 +83,10 @@ if(BONFERRONI_DPKG_SHLIBDEPS)
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6")
 endif()
+# Two builds of one commit make the same bytes: the package's dates are the
+# commit's (packaging/reproducible.cmake.in); the man page and the changelog
+# are gzipped without a time stamp.
+set(BONFERRONI_CHANGELOG_EPOCH 1797811200)
+configure_file(packaging/reproducible.cmake.in ${generated}/reproducible.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${generated}/reproducible.cmake)
 include(CPack)

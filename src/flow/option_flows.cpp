@@ -11,6 +11,8 @@
 #include "flow/working_values.hpp"
 #include "math/chi_square.hpp"
 #include "math/f_statistic.hpp"
+#include "math/r_statistic.hpp"
+#include "math/t_statistic.hpp"
 #include "math/normal.hpp"
 
 namespace bonferroni {

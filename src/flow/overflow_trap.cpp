@@ -20,7 +20,7 @@ constexpr std::string_view kResumePrompt = "Press <ENTER> to resume.";
 }  // namespace
 
 bool is_exp_overflow(const ErrorState& errors) {
-  return errors.error_number == kOverflowError && errors.error_location == kExpSeriesLocation;
+  return errors.error_number == kOverflowError && errors.trapped_location == kExpSeriesLocation;
 }
 
 // The page prints the line number as a number item, with a blank on each side.

@@ -97,16 +97,4 @@ double find_critical_f(Runtime& rt, double top_df, double bottom_df, double p) {
   return find_critical_f_counted(rt, top_df, bottom_df, p).value;
 }
 
-double find_critical_t(Runtime& rt, double df, double p) {
-  return refined_sqrt(rt, find_critical_f(rt, 1, df, p));
-}
-
-double find_critical_r(Runtime& rt, double df, double p) {
-  begin_step(rt, kRSearchLocation);
-  const double f = find_critical_f(rt, 1, df, p);
-  const double root_f = refined_sqrt(rt, f);
-  const double root_sum = refined_sqrt(rt, df + f);
-  return checked_divide(rt, root_f, root_sum);
-}
-
 }  // namespace bonferroni

@@ -65,9 +65,5 @@ FSearchStart f_search_start(Runtime& rt, double top_df, double bottom_df, double
 // 0 < p < 1. The count is the number of passes.
 Counted find_critical_f_counted(Runtime& rt, double top_df, double bottom_df, double p);
 double find_critical_f(Runtime& rt, double top_df, double bottom_df, double p);
-// t with df degrees of freedom is the root of F with 1 and df; the search and
-// the root run in the caller's step.
-double find_critical_t(Runtime& rt, double df, double p);
-double find_critical_r(Runtime& rt, double df, double p);
 
 }  // namespace bonferroni

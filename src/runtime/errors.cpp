@@ -177,15 +177,15 @@ void raise_error(Runtime& rt, std::int16_t number) {
   rt.console.bring_up_to_date();
   ErrorState& errors = rt.errors;
   errors.error_number = number;
-  errors.error_place = rt.location;
+  errors.raised_location = rt.location;
   if (errors.trap == TrapState::kTrapOn && number > 0 && number <= kLastTrappableError) {
-    errors.error_location = rt.location;
+    errors.trapped_location = rt.location;
     errors.trap = TrapState::kTrapHandling;
     // The handler runs in place of the failing step and leaves only by
     // resume_at, trap_off or the end of the program.
     const Place handler = errors.handler;
     handler();
-    stop_report(rt, number, errors.error_location, errors.error_place);
+    stop_report(rt, number, errors.trapped_location, errors.raised_location);
   }
   stop_report(rt, number, rt.location, rt.location);
 }
@@ -205,7 +205,7 @@ void trap_off(Runtime& rt) {
   errors.trap = TrapState::kTrapOff;
   std::int16_t number = errors.error_number;
   if (number <= 0 || number > kLastTrappableError) number = kIllegalFunctionCall;
-  stop_report(rt, number, errors.error_location, errors.error_place);
+  stop_report(rt, number, errors.trapped_location, errors.raised_location);
 }
 
 void resume_at(Runtime& rt, Place place) {

@@ -42,8 +42,8 @@ struct ErrorState {
   TrapState trap = TrapState::kTrapOff;
   Place handler;
   std::int16_t error_number = 0;
-  std::uint32_t error_location = 0;
-  std::uint16_t error_place = 0;
+  std::uint32_t trapped_location = 0;  // the step whose error a trap took, as its handler sees it
+  std::uint16_t raised_location = 0;   // the step that raised the last error
 };
 
 // The process's exit status for each end of the program.

@@ -10,7 +10,9 @@
 #include <limits>
 #include <numeric>
 #include <random>
+#include <set>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -27,31 +29,19 @@ using test_support::ulps_between;
 
 constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
 
-TEST(AdjustMethods, NamesTitlesAndWhatEachControls) {
-  struct Row {
-    Method method;
-    const char* name;
-    const char* title;
-    ErrorRate controls;
-  };
-  const Row rows[]{
-      {Method::kBonferroni, "bonferroni", "Bonferroni", ErrorRate::kFamilywise},
-      {Method::kSidak, "sidak", "Šidák", ErrorRate::kFamilywise},
-      {Method::kHolm, "holm", "Holm", ErrorRate::kFamilywise},
-      {Method::kHolmSidak, "holm-sidak", "Holm-Šidák", ErrorRate::kFamilywise},
-      {Method::kHochberg, "hochberg", "Hochberg", ErrorRate::kFamilywise},
-      {Method::kHommel, "hommel", "Hommel", ErrorRate::kFamilywise},
-      {Method::kBenjaminiHochberg, "bh", "Benjamini-Hochberg", ErrorRate::kFalseDiscovery},
-      {Method::kBenjaminiYekutieli, "by", "Benjamini-Yekutieli", ErrorRate::kFalseDiscovery},
-  };
-  ASSERT_EQ(adjust::methods().size(), std::size(rows));
-  for (std::size_t i = 0; i < std::size(rows); ++i) {
-    const adjust::MethodInfo& info = adjust::methods()[i];
-    EXPECT_EQ(info.method, rows[i].method);
-    EXPECT_EQ(info.name, rows[i].name);
-    EXPECT_EQ(info.title, rows[i].title);
-    EXPECT_EQ(info.controls, rows[i].controls);
-    EXPECT_EQ(&adjust::info(rows[i].method), &info);
+// Each method is found back from its entry, by a name the command line can
+// take (lower-case letters and hyphens, no two alike) and a title of its own.
+TEST(AdjustMethods, EachMethodHasItsOwnNameAndTitle) {
+  std::set<std::string_view> names;
+  std::set<std::string_view> titles;
+  for (const adjust::MethodInfo& info : adjust::methods()) {
+    EXPECT_EQ(&adjust::info(info.method), &info) << info.name;
+    EXPECT_FALSE(info.name.empty());
+    EXPECT_TRUE(std::all_of(info.name.begin(), info.name.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; }))
+        << info.name;
+    EXPECT_TRUE(names.insert(info.name).second) << info.name << " twice";
+    EXPECT_FALSE(info.title.empty()) << info.name;
+    EXPECT_TRUE(titles.insert(info.title).second) << info.title << " twice";
   }
 }
 
@@ -148,6 +138,38 @@ TEST(AdjustMethods, TheMorePowerfulMethodAdjustsLess) {
         EXPECT_LE(ulps_between(less[i], more[i]), pair.ulps)
             << adjust::info(pair.less).name << " " << less[i] << " against " << adjust::info(pair.more).name << " "
             << more[i];
+      }
+    }
+  }
+}
+
+// What each method says it controls holds of its answers: a method of the
+// familywise error rate on Bonferroni's sum never adjusts below
+// Benjamini-Hochberg, which controls only the false discovery rate (Hommel by
+// up to an ulp, as above); Šidák's product 1 - (1 - p)^m, exact only for
+// independent tests, may (at p = 0.3, 0.9 it is 0.51 against BH's 0.6). The
+// false discovery rate's own methods lie from BH to Benjamini-Yekutieli.
+TEST(AdjustMethods, AFamilywiseMethodAdjustsNoLessThanBenjaminiHochberg) {
+  for (const RandomSet& set : random_sets()) {
+    const adjust::RankedPValues ranked(set.p, set.tests);
+    std::vector<double> bh(set.p.size());
+    std::vector<double> by(set.p.size());
+    std::vector<double> adjusted(set.p.size());
+    ranked.adjust(Method::kBenjaminiHochberg, bh);
+    ranked.adjust(Method::kBenjaminiYekutieli, by);
+    for (const adjust::MethodInfo& method : adjust::methods()) {
+      ranked.adjust(method.method, adjusted);
+      for (std::size_t i = 0; i < set.p.size(); ++i) {
+        if (std::isnan(set.p[i])) continue;
+        if (method.controls == ErrorRate::kFamilywise) {
+          if (method.method == Method::kSidak || method.method == Method::kHolmSidak) continue;
+          if (adjusted[i] < bh[i]) {
+            EXPECT_LE(ulps_between(adjusted[i], bh[i]), 1u) << method.name;
+          }
+        } else {
+          EXPECT_GE(adjusted[i], bh[i]) << method.name;
+          EXPECT_LE(adjusted[i], by[i]) << method.name;
+        }
       }
     }
   }

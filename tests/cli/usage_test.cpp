@@ -4,6 +4,7 @@
 // --version, which answer on standard output with status 0.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <ostream>
 #include <sstream>
 #include <streambuf>
@@ -114,7 +115,7 @@ TEST(UsageMessageTest, EachMessageSaysWhatWasMeant) {
   constexpr std::string_view kCountAccepted = "accepted: whole numbers from 1, lists and ranges such as 2-10,15,20";
   constexpr std::string_view kOptions =
       "accepted: --alpha, --comparisons, --df, --df1, --df2, --tails, --method, --classic, --compare, --format, "
-      "--digits, --help, --version";
+      "--digits, --threads, --help, --version";
   const auto with = [](std::string_view head, std::string_view tail) { return std::string(head) + std::string(tail); };
   const struct {
     std::vector<std::string> args;
@@ -204,6 +205,69 @@ TEST(UsageMessageTest, EachMessageSaysWhatWasMeant) {
     EXPECT_EQ(answer.status, 2);
     EXPECT_EQ(answer.out, "");
     EXPECT_EQ(answer.err, "bonferroni: " + c.message + " (see bonferroni --help)\n");
+  }
+}
+
+// The command is its first word, in any case of its letters; any other line
+// is a statistic's, whose statistic may follow its options, and a command's
+// word later on the line is no command.
+TEST(UsageTest, TheCommandIsChosenByItsFirstWord) {
+  EXPECT_TRUE(run_cli({"Adjust", "0.5"}).out.starts_with("Adjusted p-values for 1 test"));
+  EXPECT_TRUE(run_cli({"--df", "10", "t"}).out.starts_with("Student's t, two-tailed"));
+  EXPECT_TRUE(run_cli({"--df", "10", "t", "--observed", "2"}).out.starts_with("Student's t, two-tailed, df 10: "));
+  const auto later = run_cli({"--df", "10", "adjust"});
+  EXPECT_EQ(later.status, 2);
+  EXPECT_EQ(later.err, "bonferroni: \"adjust\" is a command of its own and comes first; accepted: bonferroni adjust "
+                       "[OPTIONS] [P ...] (see bonferroni --help)\n");
+}
+
+// An option given to a command that does not take it: the refusal names the
+// command that does, whichever command the line is.
+TEST(UsageMessageTest, AnOptionOfAnotherCommandNamesTheCommandThatTakesIt) {
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"t", "--df", "10", "-m", "5", "--sort"},
+       "bonferroni: \"-m\" belongs to a table (bonferroni t), and --sort to bonferroni adjust and observations "
+       "(bonferroni t --observed): not taken together; accepted: the options of one of them (see bonferroni --help)\n"},
+      {{"z", "--observed", "2", "--threads", "4"},
+       "bonferroni: \"--threads\" belongs to a table (bonferroni z), and --observed to observations (bonferroni z "
+       "--observed): not taken together; accepted: the options of one of them (see bonferroni --help)\n"},
+      {{"adjust", "--observed", "1"},
+       "bonferroni: \"--observed\" belongs to observations (bonferroni z, t, f, r or chi2 --observed), not to "
+       "bonferroni adjust; accepted: the options bonferroni adjust --help lists (see bonferroni adjust --help)\n"},
+      {{"adjust", "--comparisons=3", "0.01"},
+       "bonferroni: \"--comparisons=3\" belongs to a table (bonferroni z, t, f, r or chi2), not to bonferroni "
+       "adjust; accepted: the options bonferroni adjust --help lists (see bonferroni adjust --help)\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(one_line_text(c.message));
+    const auto answer = run_cli(c.args);
+    EXPECT_EQ(answer.status, 2);
+    EXPECT_EQ(answer.out, "");
+    EXPECT_EQ(answer.err, c.message);
+  }
+}
+
+// The options a refusal lists are those --help shows (the page's --printer,
+// taken only alone, aside): a new option cannot be missing from either.
+TEST(UsageMessageTest, TheAcceptedOptionsAreThoseHelpLists) {
+  const std::string all_help = run_cli({"--help"}).out;
+  const std::string help = all_help.substr(0, all_help.find("Examples:"));  // the examples show other commands
+  const std::string refusal = run_cli({"z", "--no-such-option"}).err;
+  const std::string accepted = refusal.substr(refusal.find("accepted: "));
+  std::size_t listed = 0;
+  for (std::size_t at = help.find("--"); at != std::string::npos; at = help.find("--", at + 2)) {
+    const std::size_t end = help.find_first_of(" =,)\n", at);
+    const std::string name = help.substr(at, end - at);
+    if (name.size() <= 2 || name == "--printer" || !std::isalpha(static_cast<unsigned char>(name[2]))) continue;
+    ++listed;
+    EXPECT_NE(accepted.find(name), std::string::npos) << name << " missing from: " << refusal;
+  }
+  EXPECT_GT(listed, 0u);
+  for (const std::string_view word : {"--threads", "--help", "--version"}) {
+    EXPECT_NE(accepted.find(word), std::string::npos) << refusal;
   }
 }
 

@@ -9,11 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/forms.hpp"
-#include "cli/number_list.hpp"
-#include "cli/request.hpp"
-#include "cli/table.hpp"
-#include "cli/usage_error.hpp"
+#include "tables/forms.hpp"
+#include "command/number_list.hpp"
+#include "tables/request.hpp"
+#include "tables/table_options.hpp"
+#include "tables/table.hpp"
+#include "command/usage_error.hpp"
 #include "fuzz/one_line.hpp"
 
 namespace {
@@ -39,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::string> args = arguments_of({reinterpret_cast<const char*>(data), size});
   Parsed parsed;
   try {
-    parsed = parse_command_line(args);
+    parsed = parse_table_command_line(args);
   } catch (const UsageError& refusal) {
     if (!bonferroni::fuzz::one_line(refusal.what())) std::abort();
     return 0;
@@ -59,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string answer;
   if (request.writes_rows()) {
     const bool any_failed = std::any_of(cells.begin(), cells.end(), [](const Cell& cell) { return cell.failed(); });
-    const std::vector<Column> columns = columns_of(request, any_failed);
+    const std::vector<Column> columns = cell_columns(request, any_failed);
     const RowForm& form = row_form(request);
     answer = form.head(columns);
     for (std::size_t place = 0; place < cells.size(); ++place) form.append_row(answer, request, columns, cells[place], place);

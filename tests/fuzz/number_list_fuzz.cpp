@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "cli/number_list.hpp"
-#include "cli/usage_error.hpp"
+#include "command/number_list.hpp"
+#include "command/usage_error.hpp"
 #include "fuzz/one_line.hpp"
 
 namespace bonferroni::cli {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "math/f_statistic.hpp"
+#include "math/r_statistic.hpp"
 #include "math/refined_sqrt.hpp"
 #include "math/series.hpp"
 #include "support/math_fixture.hpp"

@@ -76,7 +76,7 @@ TEST_F(ErrorsTest, TheTrapCallsTheHandlerWithNumberAndLocation) {
   struct Left {};
   trap_on(rt, [&] {
     number = rt.errors.error_number;
-    location = rt.errors.error_location;
+    location = rt.errors.trapped_location;
     EXPECT_EQ(rt.errors.trap, TrapState::kTrapHandling);
     throw Left{};
   });

@@ -1,0 +1,274 @@
+#include "command/option_table.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "command/names.hpp"
+#include "command/statistics.hpp"
+
+#ifndef BONFERRONI_VERSION
+#error "BONFERRONI_VERSION names the program's version"
+#endif
+
+namespace bonferroni::cli {
+namespace {
+
+constexpr std::string_view kTableExamples = R"(Examples:
+  bonferroni t --df 10 --comparisons 5
+  bonferroni z --comparisons 1-10
+  bonferroni t --df 1-30,40,60,120,inf --comparisons 2-10 --format markdown
+  bonferroni f --df1 3 --df2 12 --alpha 0.05,0.01 --format csv
+  bonferroni chi2 --df 1-5 --comparisons 10 --compare
+  bonferroni z --comparisons 5 --method holm --format json
+
+Decisions: adjusted p-values and verdicts (bonferroni adjust --help), and the
+p-values of observed statistics (bonferroni t --observed - --help):
+  bonferroni adjust 0.01 0.04 0.03 0.005 --method holm,bh
+  bonferroni t --df 20 --observed 2.1,3.5,-1.2 --method holm
+
+Each option is given at most once: several values go in one list (--df 10,20).
+With no arguments, or with only --printer DEST, bonferroni starts its page.
+Exit status: 0 answered; 1 a value failed (its cell shows the error)
+or the answer could not be written; 2 the command line was not understood.)";
+
+constexpr std::string_view kAdjustExamples = R"(Examples:
+  bonferroni adjust 0.01 0.04 0.03 0.005
+  bonferroni adjust --method holm,bh 0.01,0.04,0.03,0.005
+  bonferroni adjust --method all --format csv < p-values.txt
+  bonferroni adjust --input results.csv --column p --label gene --method bh --sort
+
+Missing values (an empty field, NA, NaN) stay in place and are not counted.
+Exit status: 0 answered; 1 the answer could not be written;
+2 the command line or the input was not taken.)";
+
+constexpr std::string_view kObservedExamples = R"(Examples:
+  bonferroni t --df 20 --observed 2.1,3.5,-1.2
+  bonferroni z --observed 1.5,2.8,3.1 --method holm
+  bonferroni r --df 28 --observed 0.45,0.61 --tails 1
+  bonferroni f --df1 3 --df2 40 --observed 4.2,2.1 --method all
+  bonferroni t --input tests.csv --column t --df-column df --label test --method holm
+
+r's df is n - 2 for n pairs. The p-value of an observation is two-tailed for
+z, t and r (at its size), the upper tail with --tails 1 and for F and chi2.
+Critical values: the one value of Bonferroni and Sidak, the value at the
+observation's rank for the stepwise methods; Hommel has none.
+Exit status: 0 answered; 1 the answer could not be written;
+2 the command line or the input was not taken.)";
+
+// One row per option and command group with its own help; a command's
+// options come in the order of its rows.
+const OptionRow kRows[] = {
+    {"statistic", &OptionTexts::statistic, nullptr, bit(Command::kTable) | bit(Command::kObserved), "STATISTIC",
+     "z, t, f, r or chi2 (chisq); letters in any case"},
+    {"--observed", &OptionTexts::observed, nullptr, bit(Command::kObserved), "LIST",
+     "the observed values, blanks or commas between them, or - for standard input"},
+    {"-a,--alpha", &OptionTexts::alpha, nullptr, bit(Command::kTable), "LIST",
+     "experimentwise error rates, from 1e-100, below 1 (default 0.05)"},
+    {"-m,--comparisons", &OptionTexts::comparisons, nullptr, bit(Command::kTable), "LIST",
+     "numbers of comparisons, e.g. 2-10,15,20 (default 1)"},
+    {"-d,--df", &OptionTexts::df, nullptr, bit(Command::kTable), "LIST",
+     "df of t, r and chi2, 0.001 to 1e10, e.g. 1-30,40,60,120,inf (inf: t only)"},
+    {"--df1", &OptionTexts::df1, nullptr, bit(Command::kTable), "LIST",
+     "numerator degrees of freedom of F"},
+    {"--df2", &OptionTexts::df2, nullptr, bit(Command::kTable), "LIST",
+     "denominator degrees of freedom of F (inf taken)"},
+    {"-d,--df", &OptionTexts::df, nullptr, bit(Command::kObserved), "N",
+     "df of t (inf taken), r (n - 2 for n pairs) and chi2"},
+    {"--df1", &OptionTexts::df1, nullptr, bit(Command::kObserved), "N",
+     "numerator degrees of freedom of F"},
+    {"--df2", &OptionTexts::df2, nullptr, bit(Command::kObserved), "N",
+     "denominator degrees of freedom of F (inf taken)"},
+    {"--df-column", &OptionTexts::df_column, nullptr, bit(Command::kObserved), "NAME",
+     "each row's df from this column of the table"},
+    {"--df1-column", &OptionTexts::df1_column, nullptr, bit(Command::kObserved), "NAME",
+     "each row's numerator df of F from this column"},
+    {"--df2-column", &OptionTexts::df2_column, nullptr, bit(Command::kObserved), "NAME",
+     "each row's denominator df of F from this column"},
+    {"--tails", &OptionTexts::tails, nullptr, bit(Command::kTable), "N",
+     "1 or 2 for z, t and r (default 2); F and chi2: 1, the upper tail"},
+    {"--tails", &OptionTexts::tails, nullptr, bit(Command::kObserved), "N",
+     "1 (upper tail) or 2 for z, t and r (default 2); F and chi2: the upper tail"},
+    {"--method", &OptionTexts::method, nullptr, bit(Command::kTable), "NAME",
+     "bonferroni (alpha/m, the default), sidak or šidák, or holm (the ladder)"},
+    {"--classic", nullptr, &OptionTexts::classic, bit(Command::kTable), nullptr,
+     "the classic program's values, from the page's own searches"},
+    {"--compare", nullptr, &OptionTexts::compare, bit(Command::kTable), nullptr,
+     "exact and classic values, their relative difference (not with --classic)"},
+    {"-f,--format", &OptionTexts::format, nullptr, bit(Command::kTable), "FORM",
+     "text (default), csv, json or markdown (md)"},
+    {"--digits", &OptionTexts::digits, nullptr, bit(Command::kTable), "N",
+     "decimals of text and markdown (default 4, as the page)"},
+    {"--threads", &OptionTexts::threads, nullptr, bit(Command::kTable), "N",
+     "threads for the cells, 1 to 256 (default one per core); the same answer for any N"},
+    {"--printer", &OptionTexts::printer, nullptr, bit(Command::kTable), "DEST",
+     "the page's option, taken alone: bonferroni --printer DEST", true},
+    {"--method", &OptionTexts::method, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "LIST",
+     "bonferroni (default), sidak, holm, holm-sidak, hochberg, hommel, bh (fdr), by, or all; "
+     "e.g. holm,bh"},
+    {"-a,--alpha", &OptionTexts::alpha, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "A",
+     "the rate each method controls, from 1e-100, below 1 (default 0.05)"},
+    {"--n", &OptionTexts::n, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "N",
+     "the number of tests, when only some of their p-values are given (at least their count)"},
+    {"--sort", nullptr, &OptionTexts::sort, bit(Command::kObserved) | bit(Command::kAdjust), nullptr,
+     "rows by p-value, smallest first (default: the input's order)"},
+    {"--input", &OptionTexts::input, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "FILE",
+     "read the values from FILE (- for standard input)"},
+    {"--column", &OptionTexts::column, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "NAME",
+     "the input is a CSV table (TSV when its header has tabs) with a header row: the values' "
+     "column, by name or 1-based number"},
+    {"--label", &OptionTexts::label, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "NAME",
+     "the table's column that names each row in text, Markdown and JSON"},
+    {"-f,--format", &OptionTexts::format, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "FORM",
+     "text (default), csv (a table's columns unchanged, the new ones after), json or markdown"},
+    {"--digits", &OptionTexts::digits, nullptr, bit(Command::kObserved), "N",
+     "decimals of the critical values in text and markdown (default 4)"},
+};
+
+struct CommandText {
+  Command command;
+  std::string_view word;         // the first word of its line; empty for a statistic's
+  std::string_view description;  // the first line of its --help
+  std::string_view app_name;     // the usage line's name
+  std::string_view examples;     // the end of its --help
+  // How a refusal names it; "%" stands for the statistic's name.
+  std::string_view named;
+};
+constexpr CommandText kCommands[] = {
+    {Command::kTable, "", "Bonferroni-adjusted critical values of z, t, F, r and chi-squared.", "bonferroni",
+     kTableExamples, "a table (bonferroni %)"},
+    {Command::kObserved, "", "The p-values of observed statistics, adjusted, with critical values and verdicts.",
+     "bonferroni", kObservedExamples, "observations (bonferroni % --observed)"},
+    {Command::kAdjust, "adjust",
+     "Adjusted p-values and verdicts for many tests at once: bonferroni adjust [OPTIONS] [P ...], the p-values P as "
+     "operands (blanks or commas between them), on standard input (no operand, or -), or in --input FILE.",
+     "bonferroni adjust", kAdjustExamples, "bonferroni adjust"},
+};
+
+const CommandText& text_of(Command command) {
+  return *std::find_if(std::begin(kCommands), std::end(kCommands),
+                       [command](const CommandText& text) { return text.command == command; });
+}
+
+// "-a,--alpha" -> "--alpha"; "statistic" -> "".
+std::string_view long_name(const OptionRow& row) {
+  const std::string_view names(row.names);
+  const std::size_t at = names.find("--");
+  return at == std::string_view::npos ? std::string_view() : names.substr(at);
+}
+
+// Whether `given` ("-m", "--n=3") names the option of `row`.
+bool names_row(const OptionRow& row, std::string_view given) {
+  if (!given.starts_with("-")) return false;
+  given = given.substr(0, given.find('='));
+  std::string_view names(row.names);
+  while (!names.empty()) {
+    const std::size_t comma = names.find(',');
+    if (names.substr(0, comma) == given) return true;
+    if (comma == std::string_view::npos) break;
+    names.remove_prefix(comma + 1);
+  }
+  return false;
+}
+
+void add_row(CLI::App& app, GivenOptions& given, OptionTexts& texts, const OptionRow& row) {
+  if (row.flag != nullptr) {
+    app.add_flag(row.names, texts.*row.flag, row.help);
+  } else {
+    add_given_option(app, given, row.names, texts.*row.text, row.type, row.help);
+  }
+}
+
+}  // namespace
+
+std::string_view command_word(Command command) { return text_of(command).word; }
+
+CommandOptions::CommandOptions(Command command)
+    : app{std::string(text_of(command).description), std::string(text_of(command).app_name)} {
+  app.footer(std::string(text_of(command).examples));
+  app.set_version_flag("-V,--version", std::string("bonferroni ") + BONFERRONI_VERSION);
+  app.allow_extras();
+  // Each option is taken once (given twice, it is refused), so "last" only
+  // picks the one value there is.
+  for (const OptionRow& row : kRows) {
+    if ((row.commands & bit(command)) != 0) add_row(app, given, texts, row);
+  }
+}
+
+std::string accepted_options(Command command) {
+  std::string names;
+  for (const OptionRow& row : kRows) {
+    if ((row.commands & bit(command)) == 0 || row.alone || long_name(row).empty()) continue;
+    names += std::string(long_name(row)) + ", ";
+  }
+  return names + "--help, --version";
+}
+
+unsigned commands_taking(std::string_view given) {
+  unsigned commands = 0;
+  for (const OptionRow& row : kRows) {
+    if (names_row(row, given)) commands |= row.commands;
+  }
+  return commands;
+}
+
+std::string first_given_only_of(const CommandOptions& options, Command command) {
+  constexpr unsigned kStatistic = bit(Command::kTable) | bit(Command::kObserved);
+  for (const OptionRow& row : kRows) {
+    const std::string_view name = long_name(row);
+    if (name.empty() || (row.commands & bit(command)) == 0) continue;
+    if ((commands_taking(name) & kStatistic) != bit(command)) continue;
+    const CLI::Option* option = options.app.get_option_no_throw(std::string(name));
+    if (option != nullptr && option->count() > 0) return std::string(name);
+  }
+  return "";
+}
+
+std::string commands_text(unsigned commands, std::string_view statistic) {
+  const std::string line = statistic.empty() ? "z, t, f, r or chi2" : std::string(statistic);
+  std::vector<std::string> parts;
+  // The commands with a word of their own first, the statistic's after.
+  for (auto entry = std::rbegin(kCommands); entry != std::rend(kCommands); ++entry) {
+    if ((commands & bit(entry->command)) == 0) continue;
+    std::string named(entry->named);
+    if (const std::size_t at = named.find('%'); at != std::string::npos) named.replace(at, 1, line);
+    parts.push_back(std::move(named));
+  }
+  std::string text;
+  for (std::size_t i = 0; i < parts.size(); ++i) text += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
+  return text;
+}
+
+bool asks_for_observations(const std::vector<std::string>& args) {
+  // Every option of a statistic's line, read without checks: only which are given matters.
+  CLI::App app;
+  app.set_help_flag();
+  app.allow_extras();
+  OptionTexts texts;
+  GivenOptions given;
+  std::vector<std::string> added;
+  constexpr unsigned kStatistic = bit(Command::kTable) | bit(Command::kObserved);
+  for (const OptionRow& row : kRows) {
+    if ((row.commands & kStatistic) == 0) continue;
+    const std::string name(long_name(row).empty() ? row.names : long_name(row));
+    if (std::find(added.begin(), added.end(), name) != added.end()) continue;
+    added.push_back(name);
+    add_row(app, given, texts, row);
+  }
+  auto observed_only = [](std::string_view name) {
+    return (commands_taking(name) & kStatistic) == bit(Command::kObserved);
+  };
+  std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 reads from the back
+  try {
+    app.parse(reversed);
+  } catch (const CLI::ArgumentMismatch& error) {
+    // The option that lacks its value ("--observed: 1 required LIST missing") still says which command it is of.
+    const std::string text = error.what();
+    if (observed_only(text.substr(0, text.find(':')))) return true;
+  } catch (const CLI::ParseError&) {
+  }
+  return std::any_of(added.begin(), added.end(), [&](const std::string& name) {
+    return observed_only(name) && app.get_option(name)->count() > 0;
+  });
+}
+
+}  // namespace bonferroni::cli
