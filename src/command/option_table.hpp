@@ -22,14 +22,18 @@ enum class Command : std::uint8_t {
   kTable = 1,     // bonferroni STATISTIC ...: critical values
   kObserved = 2,  // bonferroni STATISTIC --observed ...: the decisions on observations
   kAdjust = 4,    // bonferroni adjust ...: the decisions on p-values
+  kTukey = 8,     // bonferroni tukey ...: the studentized range, all pairs of K means
+  kDunnett = 16,  // bonferroni dunnett ...: K - 1 treatments against a control
+  kPairwise = 32, // bonferroni pairwise ...: the families' values side by side on the t scale
 };
 constexpr unsigned bit(Command command) { return static_cast<unsigned>(command); }
 
 // The texts as the options took them, for every command; empty when not given.
 struct OptionTexts {
   std::string statistic, observed, alpha, comparisons, df, df1, df2, df_column, df1_column, df2_column, tails,
-      method, format, digits, threads, printer, n, input, column, label;
+      method, format, digits, threads, printer, n, input, column, label, groups, sizes, estimate, se;
   bool classic = false;
+  bool control = false;
   bool compare = false;
   bool sort = false;
 };

@@ -9,7 +9,8 @@ no expm1/log1p forms):
   (24 nodes each) over z in [w/2 - 10, max(w/2, 3) + 10]:
     P(R > w) = k * int phi(z) * b * sum_{j=0}^{k-2} a^j d^(k-2-j) dz,
     a = Phi(z), b = Phi(z - w), d = a - b   (a^(k-1) - d^(k-1) factored, so no
-    difference of near-equal powers is ever taken);
+    difference of near-equal powers is ever taken; for more than 12 groups
+    under the chi-scale integral, the plain difference at 94 digits);
   finite df, by mpmath's tanh-sinh quadrature in u = log s over a range whose
   ends are bounded by the chi-squared tails and a Bonferroni bound, split at
   the integrand's peak found on a coarse scan:
@@ -60,7 +61,7 @@ def chi_log_density(v):
     return lambda u: log_c + v * u - v * mp.exp(2 * u) / 2
 
 
-def range_tail(k, w, degree=4):
+def range_tail(k, w, degree=4, direct=False):
     w = mp.mpf(w)
     if w <= 0:
         return mp.mpf(1)
@@ -79,6 +80,17 @@ def range_tail(k, w, degree=4):
             s += power_a * powers_d[m - j]
             power_a *= a
         return mp.npdf(z) * b * s
+
+    def f_direct(z):
+        # Many groups: the difference of powers itself, with 60 more digits
+        # than the cancellation can take where the tail is 1e-40 of the whole.
+        with mp.workdps(mp.mp.dps + 60):
+            a = mp.ncdf(z)
+            d = a - mp.ncdf(z - w)
+            return +(mp.npdf(z) * (a ** (k - 1) - d ** (k - 1)))
+
+    if direct:
+        return k * panels(f_direct, w / 2 - 10, max(w / 2, mp.mpf(3)) + 10, mp.mpf(1.5), degree)
 
     return k * panels(f, w / 2 - 10, max(w / 2, mp.mpf(3)) + 10, mp.mpf(1.5), degree)
 
@@ -124,7 +136,7 @@ def tukey_tail(k, v, q):
 
     def log_inner(u, coarse):
         w = q * mp.exp(u)
-        return mp.log(range_tail(k, w, 3 if coarse else 4))
+        return mp.log(range_tail(k, w, 3 if coarse else 4, k > 12))
 
     return outer(v, log_inner, lower, upper_at)
 
