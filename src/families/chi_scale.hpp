@@ -91,10 +91,12 @@ template <typename Inner>
 TailAndDensity chi_scale_average(Inner&& inner, double q, double df, const Peak& peak, double tolerance) {
   const LogChiScale log_weight(df);
   return integrate_line(
-      [&](double u, int) {
+      [&](double u, int, long double share) {
         const double s = std::exp(u);
         const long double weight = std::exp(log_weight(u));
-        const TailAndDensity at = inner(q * s, tolerance);
+        // A node's error counts in proportion to its share of the sum.
+        const double precision = share > 0 ? std::min(kRough, static_cast<double>(tolerance / share)) : kRough;
+        const TailAndDensity at = inner(q * s, std::max(precision, tolerance));
         return TailAndDensity{weight * at.tail, weight * s * at.density};
       },
       peak.centre, peak.scale, tolerance);

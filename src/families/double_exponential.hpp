@@ -11,8 +11,10 @@
 // inputs give the same bits on every run and thread.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 
 namespace bonferroni::families {
 
@@ -73,22 +75,30 @@ inline constexpr int kFirstStep = kNodesPerUnit / 2;  // 1/2, in table steps
 inline constexpr int kLevels = 7;
 inline constexpr long double kNegligible = 0x1p-62L;
 
-// The integral of f(u, node) du over the line; f gives a TailAndDensity, and
-// `node` numbers the point (the same node of another integral with the same
-// centre and scale is the same u), so an integrand may keep what depends on
-// u alone from one integral to the next. The rule
+// The integral of f(u, node, share) du over the line; f gives a
+// TailAndDensity; `node` numbers the point (the same node of another integral
+// with the same centre and scale is the same u), so an integrand may keep what
+// depends on u alone from one integral to the next; `share` is about the
+// term's part of the largest one (1 on the first step's nodes), so an
+// integrand that is itself an integral may take a node of small share to
+// less precision. The rule
 // converges on the tail; the density rides on the same nodes, needed only to
 // a few digits by the root searches. `tolerance` is the agreement asked of
 // two successive steps on the tail, relative.
 template <typename Integrand>
 TailAndDensity integrate_line(const Integrand& f, double centre, double scale, double tolerance) {
   const auto& nodes = node_table();
-  // The term at x = i / 2^8.
-  const auto term = [&](int i) {
+  // The first step's terms, by their index along x: what the finer nodes
+  // between them are told of their share.
+  std::array<long double, 2 * (kNodeTable / kFirstStep) + 1> first{};
+  long double largest = 0;
+  // The term at x = i / 2^8, whose share of the sum is about `share`.
+  const auto term = [&](int i, long double share) {
     const SinhCosh& node = nodes[i + kNodeTable];
-    return scaled(f(centre + scale * node.sinh, i), static_cast<long double>(scale) * node.cosh);
+    return scaled(f(centre + scale * node.sinh, i, share), static_cast<long double>(scale) * node.cosh);
   };
-  TailAndDensity sum = term(0);
+  TailAndDensity sum = term(0, 1);
+  first[kNodeTable / kFirstStep] = std::fabs(sum.tail);
   const auto negligible = [&](const TailAndDensity& t) {
     return std::fabs(t.tail) <= kNegligible * std::fabs(sum.tail) &&
            std::fabs(t.density) <= kNegligible * std::fabs(sum.density);
@@ -99,18 +109,28 @@ TailAndDensity integrate_line(const Integrand& f, double centre, double scale, d
   for (int side = 1; side >= -1; side -= 2) {
     int& last = side > 0 ? right : left;
     for (int j = 1; j * kFirstStep <= kNodeTable; ++j) {
-      const TailAndDensity t = term(side * j * kFirstStep);
+      const TailAndDensity t = term(side * j * kFirstStep, 1);
+      first[static_cast<std::size_t>(kNodeTable / kFirstStep + side * j)] = std::fabs(t.tail);
       sum += t;
       last = j;
       if (j >= 2 && negligible(t)) break;
     }
   }
+  for (const long double t : first) largest = std::max(largest, t);
+  // A finer node's share: the larger of its two first-step neighbours', as a
+  // part of the largest first-step term (the terms fall double exponentially
+  // away from the peak, so between two nodes a term is near the larger).
+  const auto share_at = [&](int i) -> long double {
+    if (!(largest > 0)) return 1;
+    const int below = kNodeTable / kFirstStep + static_cast<int>(std::floor(static_cast<double>(i) / kFirstStep));
+    return std::max(first[static_cast<std::size_t>(below)], first[static_cast<std::size_t>(below + 1)]) / largest;
+  };
   int step = kFirstStep;
   TailAndDensity estimate = scaled(sum, static_cast<long double>(step) / kNodesPerUnit);
   for (int level = 1; level <= kLevels; ++level) {
     step /= 2;
     // The new nodes, odd multiples of the new step, between the walk's ends.
-    for (int i = -left * kFirstStep + step; i < right * kFirstStep; i += 2 * step) sum += term(i);
+    for (int i = -left * kFirstStep + step; i < right * kFirstStep; i += 2 * step) sum += term(i, share_at(i));
     const TailAndDensity finer = scaled(sum, static_cast<long double>(step) / kNodesPerUnit);
     const bool agrees = std::fabs(finer.tail - estimate.tail) <= tolerance * std::fabs(finer.tail);
     estimate = finer;

@@ -71,7 +71,7 @@ TailAndDensity RangeTail::operator()(double w, double tolerance) const {
   if (!(w > 0)) return {1, 0};
   const int k = k_;
   return integrate_line(
-      [&](double z, int) {
+      [&](double z, int, long double) {
         const NormalCdf a = normal_cdf(z);
         return at_node(k, w, z, normal_density(z), a.value, a.upper, std::exp((k - 1) * a.log_value));
       },
@@ -93,7 +93,7 @@ const RangeTailAt::Node& RangeTailAt::node(double z, int index) {
 TailAndDensity RangeTailAt::operator()(double w, double tolerance) {
   if (!(w > 0)) return {1, 0};
   return integrate_line(
-      [&](double z, int index) {
+      [&](double z, int index, long double) {
         const Node& at = node(z, index);
         return at_node(k_, w, at.z, at.phi, at.a, at.a_upper, at.power_a);
       },
