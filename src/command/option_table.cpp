@@ -26,6 +26,11 @@ p-values of observed statistics (bonferroni t --observed - --help):
   bonferroni adjust 0.01 0.04 0.03 0.005 --method holm,bh
   bonferroni t --df 20 --observed 2.1,3.5,-1.2 --method holm
 
+All pairs and many to one: Tukey's and Dunnett's critical values, and the
+families side by side (bonferroni tukey, dunnett or pairwise --help):
+  bonferroni tukey --groups 3-6 --df 10,20,inf
+  bonferroni pairwise --groups 5 --df 45 --control
+
 Each option is given at most once: several values go in one list (--df 10,20).
 With no arguments, or with only --printer DEST, bonferroni starts its page.
 Exit status: 0 answered; 1 a value failed (its cell shows the error)

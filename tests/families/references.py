@@ -20,7 +20,7 @@ no expm1/log1p forms):
                         - Phi((-c s - l_i y)/r_i)] dy ds,  r_i = sqrt(1 - l_i^2)
     (one-sided: prod_i Phi((c s - l_i y)/r_i)); upper tail 1 - that.
 Quantiles are roots of ln(tail) - ln(alpha) in ln q, by the secant method from
-a start given as an argument, to 32 digits.
+a start given as an argument, until a step moves ln q by less than 1e-31.
 
   references.py tail K DF Q
   references.py quantile K DF ALPHA Q0
@@ -178,7 +178,7 @@ def solve(tail, alpha, x0):
     alpha = mp.mpf(alpha)
     g = lambda u: mp.log(tail(mp.exp(u))) - mp.log(alpha)
     u0 = mp.log(mp.mpf(x0))
-    root = mp.findroot(g, (u0, u0 + mp.mpf("1e-9")), solver="secant", tol=mp.mpf(10) ** -62, maxsteps=30)
+    root = mp.findroot(g, (u0, u0 + mp.mpf("1e-9")), solver="secant", tol=mp.mpf(10) ** -31, maxsteps=30)
     return mp.exp(root)
 
 
