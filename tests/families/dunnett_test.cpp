@@ -68,7 +68,7 @@ TEST(DunnettDesign, EqualSizesGiveOneHalf) {
   const families::DunnettDesign equal = families::equal_sizes(5);
   ASSERT_EQ(equal.lambdas.size(), 1u);
   EXPECT_EQ(equal.comparisons(), 4);
-  EXPECT_EQ(equal.lambdas[0].value * equal.lambdas[0].value, 0.5000000000000001);
+  EXPECT_DOUBLE_EQ(equal.lambdas[0].value * equal.lambdas[0].value, 0.5);
   const std::vector<double> sizes{12, 12, 12, 12, 12};
   const families::DunnettDesign given = families::unequal_sizes(sizes);
   ASSERT_EQ(given.lambdas.size(), 1u);
