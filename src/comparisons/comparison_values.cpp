@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "command/ordered_work.hpp"
 #include "command/rate_methods.hpp"
@@ -77,7 +76,7 @@ std::vector<PairwiseRow> pairwise_rows(const ComparisonRequest& request) {
                             families::dunnett_quantile(alpha, design_of(request, groups), df, 2)});
     }
     row.values.push_back({"tukey", "familywise over all K (K - 1) / 2 pairs", groups * (groups - 1) / 2.0,
-                          families::tukey_quantile(alpha, groups, df) / std::numbers::sqrt2});
+                          families::tukey_critical_t(alpha, groups, df)});
     row.values.push_back({"scheffe", "familywise over every contrast of the K means", 0,
                           families::scheffe_critical_t(alpha, groups, df)});
     const auto smallest = std::min_element(row.values.begin(), row.values.end(),
