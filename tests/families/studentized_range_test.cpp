@@ -2,8 +2,9 @@
 // code: mpmath 1.3.0 at 34 digits (tests/families/references.py: Gauss-Legendre
 // panels in z, tanh-sinh in ln s, the difference of powers factored, the roots
 // by the secant method to 32 digits), which the quantiles must meet to 1e-14
-// relative and the tails to 1e-12; and Harter's published table (1960, the
-// upper 5 % points, 3 decimals), met at the digits it shows.
+// relative and the tails to 1e-12; the limit of one df far out (below); and
+// Harter's published table (1960, the upper 5 % points, 3 decimals), met at the
+// digits it shows.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -40,6 +41,19 @@ void PrintTo(const QuantileCase& c, std::ostream* out) {
 
 // mpmath 1.3.0, 34 digits (references.py quantile K DF ALPHA START).
 const QuantileCase kMpmathQuantiles[] = {
+    {3, 1, 0.05, "26.975529869500076930010526780538"},
+    {3, 1, 0.5, "2.33754178896073526154474044428"},
+    {3, 10, 0.05, "3.8767767500131818415158978976414"},
+    {3, kInf, 1e-10, "9.3776845374316583633844563384248"},
+    {3, kInf, 0.05, "3.3144931553981209834094339478819"},
+    {4, 5, 0.05, "5.2183248752040110514662333499892"},
+    {5, 10, 0.5, "2.3378341569060436160339259333065"},
+    {5, 20, 0.05, "4.2318567489974352455330453805613"},
+    {5, kInf, 0.05, "3.8576555103786232523207578476408"},
+    {10, 1, 0.05, "49.071022423709714019827612256912"},
+    {10, 60, 0.05, "4.6463239632663375003270846973751"},
+    {10, kInf, 1e-10, "9.9274051981313757909200559865948"},
+    {20, kInf, 0.5, "3.6859147719627652664603515861245"},
     {50, kInf, 0.01, "6.2283926085822086524628054822293"},
     {100, kInf, 1e-10, "10.817666335560544240844160056747"},
     {100, kInf, 0.05, "6.0846375371731728021504981324148"},
@@ -68,7 +82,14 @@ void PrintTo(const TailCase& c, std::ostream* out) {
 // mpmath 1.3.0, 34 digits (references.py tail K DF Q): from the middle down
 // to 1e-300, P(Q > 12; 5, 60) = 7.29e-11 among them.
 const TailCase kMpmathTails[] = {
+    {3, 10, 3.5, "0.077103310838411822677939816630742"},
+    {3, kInf, 3.5, "0.035557041863160375444848580946702"},
+    {3, kInf, 52.5, "3.5732303120178690120936176491852e-301"},
+    {5, 20, 4.5, "0.033729494185577234353351043758726"},
     {5, 60, 12, "7.2890906908843678453904469457715e-11"},
+    {5, kInf, 40, "5.3958656116079009289349991679053e-175"},
+    {50, 30, 6, "0.076171403225613309376408471423729"},
+    {100, kInf, 30, "3.570432115363347299949707946553e-96"},
 };
 
 class TukeyTail : public ::testing::TestWithParam<TailCase> {};
@@ -79,6 +100,34 @@ TEST_P(TukeyTail, MeetsTheMpmathReferenceTo1e12) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Mpmath, TukeyTail, ::testing::ValuesIn(kMpmathTails));
+
+// One df, far out: s is half-normal, with the density sqrt(2/pi) (1 - s^2/2 + ...)
+// near 0, so P(Q > q) = sqrt(2/pi) (E[R_k] / q - E[R_k^3] / (6 q^3) + ...), the tail
+// sqrt(2/pi) E[R_k] / q to 1e-20 relative from q = 1e10 on. The expected range
+// E[R_k] = int (1 - Phi^k - (1 - Phi)^k) dz is from mpmath 1.3.0 at 40 digits
+// (3/sqrt(pi) for k = 3: the tail is 3 sqrt 2 / (pi q)).
+const QuantileCase kOneDfLimitQuantiles[] = {
+    {3, 1, 1e-10, "13504744742.35659104332799"},
+    {50, 1, 1e-10, "35890022499.98054172863371"},
+    {100, 1, 1e-10, "40015404945.68666717098603"},
+};
+
+TEST(TukeyQuantile, MeetsTheOneDfLimitTo1e14) {
+  for (const QuantileCase& c : kOneDfLimitQuantiles) {
+    EXPECT_TRUE(WithinRelative(c.expected, families::tukey_quantile(c.alpha, c.groups, c.df), 1e-14L)) << c.groups;
+  }
+}
+
+const TailCase kOneDfLimitTails[] = {
+    {3, 1, 1e100, "1.350474474235659104332799e-100"},
+    {3, 1, 1e300, "1.350474474235659104332799e-300"},
+};
+
+TEST(TukeyTail, MeetsTheOneDfLimitTo1e12) {
+  for (const TailCase& c : kOneDfLimitTails) {
+    EXPECT_TRUE(WithinRelative(c.expected, families::tukey_upper_tail(c.q, c.groups, c.df), 1e-12L)) << c.q;
+  }
+}
 
 // Harter (1960), "Tables of range and studentized range", the upper 5 % points.
 const QuantileCase kHarter[] = {
