@@ -47,6 +47,7 @@ families::DunnettDesign design_of(const std::vector<double>& sizes) {
 // equal sizes given as that many 1s).
 const DunnettCase kMpmath[] = {
     {1, kInf, 0.05, {3}, "1.9163319446876163742236038847843"},
+    {1, 10, 0.05, {4}, "2.3375590695763034876466238906608"},
     {2, kInf, 0.01, {10}, "3.2189528282028138531295972285152"},
     {2, kInf, 0.05, {50}, "3.1305716345141330036077193251177"},
 };
