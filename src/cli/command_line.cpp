@@ -7,6 +7,7 @@
 #include "command/names.hpp"
 #include "command/option_table.hpp"
 #include "command/usage_error.hpp"
+#include "comparisons/comparison_command.hpp"
 #include "completion/completion.hpp"
 #include "decisions/decision_command.hpp"
 #include "planning/planning_command.hpp"
@@ -35,6 +36,18 @@ int run_adjust(const std::vector<std::string>& args, const Streams& streams) {
   return run_decision_command(Command::kAdjust, args, streams);
 }
 
+int run_tukey(const std::vector<std::string>& args, const Streams& streams) {
+  return run_comparison_command(Command::kTukey, args, streams);
+}
+
+int run_dunnett(const std::vector<std::string>& args, const Streams& streams) {
+  return run_comparison_command(Command::kDunnett, args, streams);
+}
+
+int run_pairwise(const std::vector<std::string>& args, const Streams& streams) {
+  return run_comparison_command(Command::kPairwise, args, streams);
+}
+
 // The commands chosen by their first word, given after it; a line whose first
 // word is none of them is a statistic's (the statistic may follow options).
 struct FirstWord {
@@ -44,6 +57,9 @@ struct FirstWord {
 constexpr FirstWord kFirstWords[] = {
     {"adjust", run_adjust},
     {"power", run_planning_command},
+    {"tukey", run_tukey},
+    {"dunnett", run_dunnett},
+    {"pairwise", run_pairwise},
 };
 
 const FirstWord* first_word_of(const std::vector<std::string>& args) {

@@ -28,6 +28,11 @@ p-values of observed statistics (bonferroni t --observed - --help):
   bonferroni adjust 0.01 0.04 0.03 0.005 --method holm,bh
   bonferroni t --df 20 --observed 2.1,3.5,-1.2 --method holm
 
+All pairs and many to one: Tukey's and Dunnett's critical values, and the
+families side by side (bonferroni tukey, dunnett or pairwise --help):
+  bonferroni tukey --groups 3-6 --df 10,20,inf
+  bonferroni pairwise --groups 5 --df 45 --control
+
 Each option is given at most once: several values go in one list (--df 10,20).
 With no arguments, or with only --printer DEST, bonferroni starts its page.
 Exit status: 0 answered; 1 a value failed (its cell shows the error)
@@ -115,6 +120,37 @@ std::vector<std::string> separator_words() { return {",", ";", "tab"}; }
 
 std::vector<std::string> design_words() { return {std::begin(kDesignWords), std::end(kDesignWords)}; }
 std::vector<std::string> goal_words() { return {std::begin(kGoalWords), std::end(kGoalWords)}; }
+constexpr std::string_view kTukeyExamples = R"(Examples:
+  bonferroni tukey --groups 3 --df 10
+  bonferroni tukey --groups 2-10 --df 5-30,40,60,120,inf --format markdown
+  bonferroni tukey --groups 5 --df 60 --observed 3.1,12
+
+The rows are the error df, the columns the number of means K, as in the
+published tables. q / sqrt 2 is the t-scale value (bonferroni pairwise).
+Exit status: 0 answered; 1 the answer could not be written;
+2 the command line was not understood.)";
+
+constexpr std::string_view kDunnettExamples = R"(Examples:
+  bonferroni dunnett --groups 5 --df 45
+  bonferroni dunnett --groups 2-10 --df 10-30,60,inf --tails 1
+  bonferroni dunnett --df 61 --sizes 20,10,15,30
+  bonferroni dunnett --groups 4 --df 20 --observed 2.1,-2.9
+
+K counts the control: K - 1 comparisons with it. Unequal sizes n0,n1,...
+(the control first) give the correlations sqrt(l_i l_j), l_i = n_i / (n_i + n0).
+Exit status: 0 answered; 1 the answer could not be written;
+2 the command line was not understood.)";
+
+constexpr std::string_view kPairwiseExamples = R"(Examples:
+  bonferroni pairwise --groups 4 --df 20
+  bonferroni pairwise --groups 5 --df 45 --control
+  bonferroni pairwise --groups 3 --df 12 --estimate 2.5,-1.1,3.6 --se 0.9
+
+Each value is on the t scale (a difference over its standard error), for the
+same design and alpha; the smallest is marked. With --estimate and --se, the
+simultaneous confidence intervals estimate -+ value * se of each method.
+Exit status: 0 answered; 1 the answer could not be written;
+2 the command line was not understood.)";
 
 // One row per option and command group with its own help; a command's
 // options come in the order of its rows.
@@ -246,6 +282,35 @@ const OptionRow kRows[] = {
      "text (default), csv, json or markdown (md)", false, form_words},
     {"--digits", &OptionTexts::digits, nullptr, bit(Command::kPower), "N",
      "decimals of the powers and effects in text and markdown (default 4)"},
+    {"-k,--groups", &OptionTexts::groups, nullptr, bit(Command::kTukey) | bit(Command::kPairwise), "LIST",
+     "numbers of means K, 2 to 100, e.g. 3-10"},
+    {"-k,--groups", &OptionTexts::groups, nullptr, bit(Command::kDunnett), "LIST",
+     "numbers of groups K, the control among them, 2 to 100 (default: the count of --sizes)"},
+    {"-d,--df", &OptionTexts::df, nullptr, bit(Command::kTukey) | bit(Command::kDunnett) | bit(Command::kPairwise),
+     "LIST", "error degrees of freedom, 1 to 1e10, or inf, e.g. 5-30,60,120,inf"},
+    {"-a,--alpha", &OptionTexts::alpha, nullptr,
+     bit(Command::kTukey) | bit(Command::kDunnett) | bit(Command::kPairwise), "LIST",
+     "familywise error rates, 1e-10 to 0.5 (default 0.05)"},
+    {"--observed", &OptionTexts::observed, nullptr, bit(Command::kTukey), "LIST",
+     "observed studentized ranges q (0 or more): their upper-tail p-values"},
+    {"--observed", &OptionTexts::observed, nullptr, bit(Command::kDunnett), "LIST",
+     "observed t values of the comparisons with the control: their adjusted p-values"},
+    {"--tails", &OptionTexts::tails, nullptr, bit(Command::kDunnett), "N",
+     "2 (default), or 1: one-sided, the treatments above the control", false, tails_words},
+    {"--sizes", &OptionTexts::sizes, nullptr, bit(Command::kDunnett), "LIST",
+     "the group sizes n0,n1,..., the control's first (default: equal sizes)"},
+    {"--control", nullptr, &OptionTexts::control, bit(Command::kPairwise), nullptr,
+     "many to one: the K - 1 comparisons with a control (default: all pairs)"},
+    {"--estimate", &OptionTexts::estimate, nullptr, bit(Command::kPairwise), "LIST",
+     "differences of means: their simultaneous confidence intervals (one design)"},
+    {"--se", &OptionTexts::se, nullptr, bit(Command::kPairwise), "LIST",
+     "the standard errors of the differences, one each or one for all"},
+    {"-f,--format", &OptionTexts::format, nullptr,
+     bit(Command::kTukey) | bit(Command::kDunnett) | bit(Command::kPairwise), "FORM",
+     "text (default), csv, json or markdown (md)", false, form_words},
+    {"--digits", &OptionTexts::digits, nullptr,
+     bit(Command::kTukey) | bit(Command::kDunnett) | bit(Command::kPairwise), "N",
+     "decimals of text and markdown (default 4)"},
 };
 
 struct CommandText {
@@ -271,6 +336,18 @@ constexpr CommandText kCommands[] = {
      "Power and sample size at the corrected level: bonferroni power STATISTIC [OPTIONS], the power of M "
      "comparisons, the smallest n that reaches a power, or the smallest effect n finds.",
      "bonferroni power", kPowerExamples, "bonferroni power"},
+    {Command::kTukey, "tukey",
+     "Tukey's critical values: the upper alpha point q of the studentized range of K means with df degrees of "
+     "freedom, or the upper-tail p-values of observed q.",
+     "bonferroni tukey", kTukeyExamples, "bonferroni tukey"},
+    {Command::kDunnett, "dunnett",
+     "Dunnett's critical values for K - 1 treatments against a control, two- or one-sided, equal or unequal sizes, "
+     "or the adjusted p-values of observed t.",
+     "bonferroni dunnett", kDunnettExamples, "bonferroni dunnett"},
+    {Command::kPairwise, "pairwise",
+     "Bonferroni, Sidak, Tukey, Dunnett and Scheffe side by side on the t scale for one design, the smallest "
+     "marked, with the error rate each controls.",
+     "bonferroni pairwise", kPairwiseExamples, "bonferroni pairwise"},
 };
 
 const CommandText& text_of(Command command) {

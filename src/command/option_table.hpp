@@ -23,6 +23,9 @@ enum class Command : std::uint8_t {
   kObserved = 2,  // bonferroni STATISTIC --observed ...: the decisions on observations
   kAdjust = 4,    // bonferroni adjust ...: the decisions on p-values
   kPower = 8,     // bonferroni power STATISTIC ...: power, sample size or effect at the corrected level
+  kTukey = 16,    // bonferroni tukey ...: the studentized range, all pairs of K means
+  kDunnett = 32,  // bonferroni dunnett ...: K - 1 treatments against a control
+  kPairwise = 64, // bonferroni pairwise ...: the families' values side by side on the t scale
 };
 constexpr unsigned bit(Command command) { return static_cast<unsigned>(command); }
 
@@ -30,8 +33,9 @@ constexpr unsigned bit(Command command) { return static_cast<unsigned>(command);
 struct OptionTexts {
   std::string statistic, observed, alpha, comparisons, df, df1, df2, df_column, df1_column, df2_column, tails,
       method, format, digits, threads, printer, n, input, max_line, column, label, d, design, ratio, groups, f, f2,
-      w, rho, power, goal, pi0, p_scale, out_scale, by, n_column, separator, missing, threshold;
+      w, rho, power, goal, pi0, p_scale, out_scale, by, n_column, separator, missing, threshold, sizes, estimate, se;
   bool classic = false;
+  bool control = false;
   bool compare = false;
   bool sort = false;
   bool rejected = false;

@@ -236,10 +236,12 @@ TEST(UsageMessageTest, AnOptionOfAnotherCommandNamesTheCommandThatTakesIt) {
        "and observations "
        "(bonferroni t --observed): not taken together; accepted: the options of one of them (see bonferroni --help)\n"},
       {{"z", "--observed", "2", "--threads", "4"},
-       "bonferroni: \"--threads\" belongs to a table (bonferroni z), and --observed to observations (bonferroni z "
+       "bonferroni: \"--threads\" belongs to a table (bonferroni z), and --observed to bonferroni dunnett, bonferroni "
+       "tukey and observations (bonferroni z "
        "--observed): not taken together; accepted: the options of one of them (see bonferroni --help)\n"},
       {{"adjust", "--observed", "1"},
-       "bonferroni: \"--observed\" belongs to observations (bonferroni z, t, f, r or chi2 --observed), not to "
+       "bonferroni: \"--observed\" belongs to bonferroni dunnett, bonferroni tukey and observations (bonferroni z, t, f, r "
+       "or chi2 --observed), not to "
        "bonferroni adjust; accepted: the options bonferroni adjust --help lists (see bonferroni adjust --help)\n"},
       {{"adjust", "--comparisons=3", "0.01"},
        "bonferroni: \"--comparisons=3\" belongs to bonferroni power and a table (bonferroni z, t, f, r or chi2), "

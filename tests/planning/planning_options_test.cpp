@@ -67,7 +67,7 @@ TEST(PlanningOptionsTest, EachRefusalNamesTheOptionAndWhatItTakes) {
       {{"power", "t", "--d", "0.5", "--n", "20", "--bogus"},
        "bonferroni: \"--bogus\" is not an option; accepted: --d, --design, --ratio, --groups, --f, --df1, --f2, --w, --df, --rho, --n, --power, --tails, --comparisons, --method, --alpha, --goal, --format, --digits, --help, --version (see bonferroni power --help)\n"},
       {{"power", "t", "--d", "0.5", "--n", "20", "--observed", "3"},
-       "bonferroni: \"--observed\" belongs to observations (bonferroni z, t, f, r or chi2 --observed), not to bonferroni power; accepted: --d, --design, --ratio, --groups, --f, --df1, --f2, --w, --df, --rho, --n, --power, --tails, --comparisons, --method, --alpha, --goal, --format, --digits, --help, --version (see bonferroni power --help)\n"},
+       "bonferroni: \"--observed\" belongs to bonferroni dunnett, bonferroni tukey and observations (bonferroni z, t, f, r or chi2 --observed), not to bonferroni power; accepted: --d, --design, --ratio, --groups, --f, --df1, --f2, --w, --df, --rho, --n, --power, --tails, --comparisons, --method, --alpha, --goal, --format, --digits, --help, --version (see bonferroni power --help)\n"},
       {{"power", "r", "--rho", "1", "--n", "20"},
        "bonferroni: --rho: \"1\" is out of range; accepted: correlations above 0 and below 1, such as 0.1,0.3,0.5 (see bonferroni power --help)\n"},
       {{"power", "t", "--design", "one-sample", "--ratio", "2", "--d", "0.5", "--n", "20"},

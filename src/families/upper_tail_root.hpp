@@ -1,0 +1,59 @@
+// Quantiles by a root search on the upper tail: Newton's method on
+// g(y) = ln P(e^y) - ln alpha, y = ln q, whose slope is -q density / P. Both
+// distributions here have tails close to a power of q (few df) or to
+// exp(-c q^2) (many), so g is nearly straight in y and the steps converge
+// fast from a start within a factor of two; a bracket kept on the way turns
+// a step that leaves it into a bisection. A Newton step from an error e
+// leaves one of about e^2, so the tail need only be good to about the square
+// of the last change in ln q: the first steps take it rough (kRough), the
+// following ones finer, down to a double's precision (kFull); a step at full
+// precision that changes ln q by less than 2^-27 ends the search, Newton's
+// error after it being of the order of the square of that change, below
+// 1e-16. A bracket kept from one precision would mislead the next, so it
+// starts again each time the precision grows.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "families/double_exponential.hpp"
+
+namespace bonferroni::families {
+
+// tail_at(q, tolerance) gives the tail and density at q.
+template <typename TailAt>
+double upper_tail_root(const TailAt& tail_at, double alpha, double start) {
+  const long double target = std::log(static_cast<long double>(alpha));
+  long double y = std::log(static_cast<long double>(start));
+  long double low = -std::numeric_limits<long double>::infinity();
+  long double high = std::numeric_limits<long double>::infinity();
+  double tolerance = kRough;
+  for (int step = 0; step < 100; ++step) {
+    const TailAndDensity at = tail_at(static_cast<double>(std::exp(y)), tolerance);
+    if (!(at.tail > 0)) {
+      high = y;
+      y = std::isfinite(low) ? (low + y) / 2 : y - 1;
+      continue;
+    }
+    const long double residual = std::log(at.tail) - target;
+    (residual > 0 ? low : high) = y;
+    const long double slope = -std::exp(y) * at.density / at.tail;
+    long double next = slope < 0 ? y - residual / slope : (residual > 0 ? y + 1 : y - 1);
+    if (!(next > low && next < high)) {
+      next = std::isfinite(low) && std::isfinite(high) ? (low + high) / 2 : (residual > 0 ? y + 1 : y - 1);
+    }
+    const long double change = std::fabs(next - y);
+    y = next;
+    if (tolerance == kFull && change < 0x1p-27L) break;
+    const double wanted = std::clamp(static_cast<double>(change * change / 64), kFull, kRough);
+    if (wanted < tolerance) {
+      tolerance = wanted;
+      low = -std::numeric_limits<long double>::infinity();
+      high = std::numeric_limits<long double>::infinity();
+    }
+  }
+  return static_cast<double>(std::exp(y));
+}
+
+}  // namespace bonferroni::families
