@@ -8,6 +8,7 @@
 #include <cctype>
 #include <string>
 
+#include "command/names.hpp"
 #include "command/usage_error.hpp"
 
 #ifndef BONFERRONI_VERSION
@@ -134,6 +135,25 @@ std::string nearest_options(const CLI::App& app, std::string_view given) {
     text += names[i];
   }
   return text + "?)";
+}
+
+Form form_option(const std::string& text) {
+  if (text.empty()) return Form::kText;
+  for (const auto& [name, form] : kFormNames) {
+    if (same_name(text, name)) return form;
+  }
+  refuse_option_value("--format", text, "text, csv, json, markdown (or md)");
+}
+
+int digits_option(const std::string& text) {
+  if (text.empty()) return kDefaultDigits;
+  const bool whole = text.size() <= 2 && std::all_of(text.begin(), text.end(), [](char c) {
+                       return std::isdigit(static_cast<unsigned char>(c)) != 0;
+                     });
+  if (!whole || std::stoi(text) > kMaxDigits) {
+    refuse_option_value("--digits", text, "a whole number from 0 to " + std::to_string(kMaxDigits));
+  }
+  return std::stoi(text);
 }
 
 }  // namespace bonferroni::cli

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "command/answer_form.hpp"
+
 namespace CLI {
 class App;
 class Option;
@@ -31,6 +33,10 @@ void add_given_option(CLI::App& app, GivenOptions& given, const char* names, std
 std::optional<std::string> parse_checked(CLI::App& app, const std::vector<std::string>& args, const GivenOptions& given);
 // The refusal of a value: "OPTION: "GIVEN" is not taken; accepted: ACCEPTED".
 [[noreturn]] void refuse_option_value(std::string_view option, std::string_view given, std::string_view accepted);
+// --format's form: text when not given; refused unless it names one of kFormNames.
+Form form_option(const std::string& text);
+// --digits: kDefaultDigits when not given; refused unless a whole number from 0 to kMaxDigits.
+int digits_option(const std::string& text);
 // " (did you mean --comparisons?)" for a long option near one of `app`'s; empty when none is.
 std::string nearest_options(const CLI::App& app, std::string_view given);
 

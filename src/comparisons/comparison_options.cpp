@@ -36,23 +36,6 @@ std::vector<int> groups_of(const std::string& text) {
   return groups;
 }
 
-Form form_of(const std::string& text) {
-  if (text.empty()) return Form::kText;
-  for (const auto& [name, form] : kFormNames) {
-    if (same_name(text, name)) return form;
-  }
-  refuse_option_value("--format", text, "text, csv, json, markdown (or md)");
-}
-
-int digits_of(const std::string& text) {
-  if (text.empty()) return kDefaultDigits;
-  if (text.size() > 2 || !std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }) ||
-      std::stoi(text) > kMaxDigits) {
-    refuse_option_value("--digits", text, "a whole number from 0 to " + std::to_string(kMaxDigits));
-  }
-  return std::stoi(text);
-}
-
 void read_dunnett(ComparisonRequest& request, const OptionTexts& texts) {
   if (!texts.tails.empty()) {
     if (texts.tails != "1" && texts.tails != "2") refuse_option_value("--tails", texts.tails, "1 or 2");
@@ -138,8 +121,8 @@ ParsedComparison parse_comparison_command_line(Command command, const std::vecto
                                                       false, false});
   }
   if (command == Command::kPairwise) read_pairwise(request, texts);
-  request.form = form_of(texts.format);
-  request.digits = digits_of(texts.digits);
+  request.form = form_option(texts.format);
+  request.digits = digits_option(texts.digits);
   return {std::move(request), ""};
 }
 

@@ -80,14 +80,6 @@ double one_value(const std::string& text, const ListRule& rule) {
   return values.front();
 }
 
-Form form_of(const std::string& text) {
-  if (text.empty()) return Form::kText;
-  for (const auto& [name, form] : kFormNames) {
-    if (same_name(text, name)) return form;
-  }
-  refuse_option_value("--format", text, "text, csv, json, markdown (or md)");
-}
-
 void read_scales(DecisionRequest& request, const OptionTexts& texts) {
   using PScale = DecisionRequest::PScale;
   if (!texts.p_scale.empty()) {
@@ -131,15 +123,8 @@ void read_common(DecisionRequest& request, const OptionTexts& texts) {
         one_value(texts.n, {"--n", "a whole number of tests from 1 to 9e15, at least the count of p-values", count_valid,
                             false, false, true}));
   }
-  request.form = form_of(texts.format);
-  if (!texts.digits.empty()) {
-    const std::string accepted = "a whole number from 0 to " + std::to_string(kMaxDigits);
-    if (texts.digits.size() > 2 || !std::all_of(texts.digits.begin(), texts.digits.end(), ::isdigit) ||
-        std::stoi(texts.digits) > kMaxDigits) {
-      refuse_option_value("--digits", texts.digits, accepted);
-    }
-    request.digits = std::stoi(texts.digits);
-  }
+  request.form = form_option(texts.format);
+  if (!texts.digits.empty()) request.digits = digits_option(texts.digits);
   request.sort = texts.sort;
   request.rejected_only = texts.rejected;
   request.has_header = !texts.no_header;

@@ -47,23 +47,6 @@ const RateMethod& method_of(const std::string& text) {
   return *method;
 }
 
-Form form_of(const std::string& text) {
-  if (text.empty()) return Form::kText;
-  for (const auto& [name, form] : kFormNames) {
-    if (same_name(text, name)) return form;
-  }
-  refuse_option_value("--format", text, "text, csv, json, markdown (or md)");
-}
-
-int digits_of(const std::string& text) {
-  if (text.empty()) return kDefaultDigits;
-  const std::string accepted = "a whole number from 0 to " + std::to_string(kMaxDigits);
-  if (text.size() > 2 || !std::all_of(text.begin(), text.end(), ::isdigit)) refuse_option_value("--digits", text, accepted);
-  const int digits = std::stoi(text);
-  if (digits > kMaxDigits) refuse_option_value("--digits", text, accepted);
-  return digits;
-}
-
 constexpr unsigned kMaxThreads = 256;
 
 unsigned threads_of(const std::string& text) {
@@ -160,8 +143,8 @@ Request request_of(const OptionTexts& texts) {
                      "values alone or --compare for exact and classic values side by side");
   }
   request.shown = texts.compare ? ShownValues::kCompare : texts.classic ? ShownValues::kClassic : ShownValues::kExact;
-  request.form = form_of(texts.format);
-  request.digits = digits_of(texts.digits);
+  request.form = form_option(texts.format);
+  request.digits = digits_option(texts.digits);
   request.threads = threads_of(texts.threads);
   request.tails = tails_of(texts.tails, *request.statistic, request.shown);
   const ListRule alpha_rule{"--alpha", "rates from 1e-100 up to but not including 1, lists such as 0.05,0.01", rate_valid,
