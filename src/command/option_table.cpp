@@ -7,6 +7,7 @@
 #include "command/names.hpp"
 #include "command/rate_methods.hpp"
 #include "command/statistics.hpp"
+#include "command/usage_error.hpp"
 
 #ifndef BONFERRONI_VERSION
 #error "BONFERRONI_VERSION names the program's version"
@@ -493,6 +494,15 @@ bool asks_for_observations(const std::vector<std::string>& args) {
   return std::any_of(added.begin(), added.end(), [&](const std::string& name) {
     return observed_only(name) && app.get_option(name)->count() > 0;
   });
+}
+
+void refuse_option_not_taken(const CLI::App& app, const std::string& given, Command command) {
+  if (const unsigned takers = commands_taking(given); takers != 0) {
+    throw UsageError(quoted_given(given) + " belongs to " + commands_text(takers, "") + ", not to bonferroni " +
+                     std::string(command_word(command)) + "; accepted: " + accepted_options(command));
+  }
+  throw UsageError(quoted_given(given) + " is not an option" + nearest_options(app, given) + "; accepted: " +
+                   accepted_options(command));
 }
 
 }  // namespace bonferroni::cli

@@ -95,6 +95,11 @@ std::string first_given_only_of(const CommandOptions& options, Command command);
 // one is known.
 std::string commands_text(unsigned commands, std::string_view statistic);
 
+// Refuses `given`, an option that `app` (the parser of the first-word
+// `command`) does not take: it names the commands that take it, or the
+// nearest of the command's own. Throws UsageError.
+[[noreturn]] void refuse_option_not_taken(const CLI::App& app, const std::string& given, Command command);
+
 // Whether a statistic's line asks for the decisions on its observations:
 // whether it gives an option that observations take and a table does not
 // (--observed, --column, --sort, ...).

@@ -87,14 +87,7 @@ ParsedComparison parse_comparison_command_line(Command command, const std::vecto
   if (auto shown = parse_checked(app, args, options.given)) return {std::nullopt, std::move(*shown)};
   const std::string word(command_word(command));
   for (const std::string& extra : app.remaining()) {
-    if (extra.starts_with("-")) {
-      if (const unsigned takers = commands_taking(extra); takers != 0) {
-        throw UsageError(quoted_given(extra) + " belongs to " + commands_text(takers, "") + ", not to bonferroni " +
-                         word + "; accepted: " + accepted_options(command));
-      }
-      throw UsageError(quoted_given(extra) + " is not an option" + nearest_options(app, extra) + "; accepted: " +
-                       accepted_options(command));
-    }
+    if (extra.starts_with("-")) refuse_option_not_taken(app, extra, command);
     throw UsageError(quoted_given(extra) + " is not taken: bonferroni " + word + " has no operands; accepted: " +
                      accepted_options(command));
   }

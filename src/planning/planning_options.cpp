@@ -193,14 +193,7 @@ ParsedPlanning parse_planning_command_line(const std::vector<std::string>& args)
   const OptionTexts& texts = options.texts;
   if (auto shown = parse_checked(app, args, options.given)) return {std::nullopt, std::move(*shown)};
   for (const std::string& extra : app.remaining()) {
-    if (extra.starts_with("-")) {
-      if (const unsigned takers = commands_taking(extra); takers != 0) {
-        throw UsageError(quoted_given(extra) + " belongs to " + commands_text(takers, "") +
-                         ", not to bonferroni power; accepted: " + accepted_options(Command::kPower));
-      }
-      throw UsageError(quoted_given(extra) + " is not an option" + nearest_options(app, extra) + "; accepted: " +
-                       accepted_options(Command::kPower));
-    }
+    if (extra.starts_with("-")) refuse_option_not_taken(app, extra, Command::kPower);
     throw UsageError(quoted_given(extra) + " is one argument too many; accepted: one statistic and options");
   }
   if (texts.statistic.empty()) {
