@@ -104,7 +104,7 @@ std::vector<std::optional<adjust::Method>> decision_methods_of(const std::string
 // The options only the decisions take are refused without them.
 void refuse_without_decisions(const OptionTexts& texts) {
   const auto refuse = [](std::string_view option) {
-    throw UsageError(std::string(option) + ": is for the decisions; accepted: " + std::string(option) +
+    throw UsageError(std::string(option) + ": taken only with the decisions; accepted: " + std::string(option) +
                      " with --t LIST, or with --adjusted --estimate LIST --se LIST");
   };
   if (!texts.method.empty()) refuse("--method");

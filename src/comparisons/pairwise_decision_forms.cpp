@@ -38,8 +38,8 @@ std::vector<std::string> caption(const ComparisonRequest& request, const Pairwis
   }
   if (given < static_cast<std::size_t>(decisions.comparisons)) {
     const std::string others = std::to_string(decisions.comparisons - given);
-    lines.push_back(std::to_string(given) + " of the " + count + " comparisons given: the stepwise methods take the " +
-                    others + " others as p-values of 1, exact when theirs are the larger");
+    lines.push_back(std::to_string(given) + " of the " + count + " comparisons given: the stepwise methods count the " +
+                    others + " others as p-values of 1 (exact when theirs are above every p-value given)");
   }
   return lines;
 }

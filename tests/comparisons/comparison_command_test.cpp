@@ -66,8 +66,8 @@ TEST(ComparisonOptions, EachRefusalSaysWhatIsTaken) {
        "bonferroni: --tails: \"3\" is not taken; accepted: 1 or 2 (see bonferroni dunnett --help)\n"},
       {{"pairwise", "--groups", "3", "--df", "10", "--sizes", "1,2,3"},
        "bonferroni: \"--sizes\" belongs to bonferroni dunnett, not to bonferroni pairwise; accepted: --groups, "
-       "--df, --alpha, --control, --estimate, --se, --format, --digits, --help, --version (see bonferroni "
-       "pairwise --help)\n"},
+       "--df, --alpha, --control, --estimate, --se, --adjusted, --t, --method, --tails, --format, --digits, --help, "
+       "--version (see bonferroni pairwise --help)\n"},
       {{"pairwise", "--groups", "3,4", "--df", "10", "--estimate", "1", "--se", "1"},
        "bonferroni: --estimate: intervals are for one design; accepted: one --groups, one --df and one --alpha "
        "(see bonferroni pairwise --help)\n"},
@@ -87,9 +87,10 @@ TEST(ComparisonOptions, EachRefusalSaysWhatIsTaken) {
        "bonferroni: \"--grups\" is not an option (did you mean --groups?); accepted: --groups, --df, --alpha, "
        "--observed, --format, --digits, --help, --version (see bonferroni tukey --help)\n"},
       {{"tukey", "--groups", "3", "--df", "10", "--tails", "1"},
-       "bonferroni: \"--tails\" belongs to bonferroni dunnett, bonferroni power, observations (bonferroni z, t, f, r "
-       "or chi2 --observed) and a table (bonferroni z, t, f, r or chi2), not to bonferroni tukey; accepted: --groups, "
-       "--df, --alpha, --observed, --format, --digits, --help, --version (see bonferroni tukey --help)\n"},
+       "bonferroni: \"--tails\" belongs to bonferroni pairwise, bonferroni dunnett, bonferroni power, observations "
+       "(bonferroni z, t, f, r or chi2 --observed) and a table (bonferroni z, t, f, r or chi2), not to bonferroni "
+       "tukey; accepted: --groups, --df, --alpha, --observed, --format, --digits, --help, --version (see bonferroni "
+       "tukey --help)\n"},
       {{"tukey", "--groups", "3", "--df", "10", "--format", "xml"},
        "bonferroni: --format: \"xml\" is not taken; accepted: text, csv, json, markdown (or md) (see bonferroni "
        "tukey --help)\n"},

@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <numbers>
 #include <string>
@@ -17,6 +19,7 @@
 
 #include "support/answer_readers.hpp"
 #include "support/cli_run.hpp"
+#include "support/relative.hpp"
 #include "support/ulps.hpp"
 
 namespace bonferroni {
@@ -25,6 +28,7 @@ namespace {
 using test_support::read_csv;
 using test_support::Rows;
 using test_support::run_cli;
+using test_support::WithinRelative;
 using test_support::WithinUlps;
 
 // The designs of the reference tables, as pairwise's arguments. The t values
@@ -169,6 +173,263 @@ TEST(PairwiseDecisions, MeetRsPAdjust) {
     {&kAllPairsDf45, "bh", {0.8638112679225696, 1.7134116099292383e-05, 0.006322942481166546, 0.011505700873759895, 0.4609395032142305, 0.9359796372439877, 0.0549724767615629, 0.009568738320839477, 0.0008532318403082502, 1.0}},
     {&kAllPairsDf45, "by", {1.0, 5.018528211463375e-05, 0.018519697799004073, 0.033699832598897535, 1.0, 1.0, 0.1610126392766253, 0.028026530772268323, 0.002499088973537775, 1.0}},
   }, 48);
+}
+
+// One comparison's adjusted p-value by the family's own single step.
+struct FamilyReference {
+  std::vector<std::string> design;
+  std::size_t row;  // from 0
+  std::string_view mpmath;
+  double r = 0;  // R's ptukey, where R has the distribution
+};
+
+// mpmath 1.3.0 at 34 digits (tests/families/references.py): Tukey's
+// P(Q > q) at the double q = sqrt 2 |t| ("tail K DF Q"), and Dunnett's
+// P(max |T| > t) or P(max T > t) of equal sizes ("dunnett-tail TAILS DF T
+// 1 1 ..."); within 1e-13 relative (they are within 1e-15 here). R 4.2.2's
+// ptukey(sqrt(2) * abs(t), K, df, lower.tail = FALSE), which R's manual
+// holds to about 4 decimals, only within 1e-7.
+TEST(PairwiseDecisions, TheFamilysSingleStepMeetsTheReferences) {
+  const FamilyReference references[] = {
+      {kAllPairsDf12, 0, "0.041183544289716991161300302748157", 0.041183544289944862},
+      {kAllPairsDf12, 1, "0.46326219667572034530413498482523", 0.4632621966757644},
+      {kAllPairsDf12, 2, "0.0046340805717021921899878803842684", 0.0046340805717429712},
+      {kSomePairsDf20, 0, "0.026634451839589494955582275557042", 0.026634451840099604},
+      {kSomePairsDf20, 1, "0.15739534836100344823769811323007", 0.15739534836481972},
+      {{"--groups", "10", "--df", "inf", "--t", "4.5"}, 0, "0.00029073207632468964657292435792268",
+       0.00029073207632490661},
+      {kAllPairsDf45, 1, "0.000016455128621140961333795353648416", 1.6455128217351955e-05},
+      {{"--groups", "6", "--df", "inf", "--control", "--t", "2.9"}, 0, "0.016534294333651943388005822920765"},
+  };
+  for (const FamilyReference& reference : references) {
+    const Rows rows = decisions_csv(reference.design);
+    const bool control = rows.front()[3] == "dunnett";
+    const std::vector<double> adjusted = column(rows, control ? "dunnett" : "tukey");
+    ASSERT_LT(reference.row, adjusted.size());
+    const double value = adjusted[reference.row];
+    EXPECT_TRUE(WithinRelative(reference.mpmath, value, 1e-13L)) << reference.design[1] << " " << reference.row;
+    if (reference.r != 0) {
+      EXPECT_NEAR(value / reference.r, 1, 1e-7) << reference.design[1] << " " << reference.row;
+    }
+  }
+}
+
+// A number's shortest text that reads back to it, as the command line takes it.
+std::string text_of(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
+}
+
+std::string joined(const std::vector<double>& values) {
+  std::string text;
+  for (const double value : values) text += (text.empty() ? "" : ",") + text_of(value);
+  return text;
+}
+
+// The eight methods are bonferroni adjust's on the same p-values with --n the
+// design's count, and the family's single step is the tukey command's P(Q > q)
+// at q = sqrt 2 |t| or the dunnett command's adjusted p-value, all to the bit.
+TEST(PairwiseDecisions, AreTheSingleCommandsValuesToTheBit) {
+  const struct {
+    std::vector<std::string> design;
+    std::string comparisons;
+    std::vector<std::string> family;  // the single command, before its --observed
+  } cases[] = {
+      {kAllPairsDf45, "10", {"tukey", "--groups", "5", "--df", "45"}},
+      {kSomePairsDf20, "6", {"tukey", "--groups", "4", "--df", "20"}},
+      {kOneSidedDf20, "3", {"dunnett", "--groups", "4", "--df", "20", "--tails", "1"}},
+      {{"--groups", "6", "--df", "17", "--control", "--t", "-3.3,2.1,0.2,2.95"}, "5",
+       {"dunnett", "--groups", "6", "--df", "17"}},
+  };
+  for (const auto& c : cases) {
+    const Rows rows = decisions_csv(c.design);
+    const std::vector<double> t = column(rows, "t");
+    const std::vector<double> p = column(rows, "p");
+    std::vector<std::string> adjust{"adjust", "--method", "all", "--n", c.comparisons, "--format", "csv", joined(p)};
+    const auto adjusted = run_cli(adjust);
+    ASSERT_EQ(adjusted.status, 0) << adjusted.err;
+    const Rows adjust_rows = read_csv(adjusted.out);
+    for (const std::string_view method : {"bonferroni", "sidak", "holm", "holm-sidak", "hochberg", "hommel", "bh", "by"}) {
+      EXPECT_EQ(column(rows, method), column(adjust_rows, method)) << c.design[1] << " " << method;
+    }
+    const bool tukey = c.family.front() == "tukey";
+    std::vector<double> observed;
+    for (const double value : t) observed.push_back(tukey ? std::numbers::sqrt2 * std::fabs(value) : value);
+    const std::vector<double> family = column(rows, tukey ? "tukey" : "dunnett");
+    ASSERT_EQ(family.size(), observed.size());
+    for (std::size_t i = 0; i < observed.size(); ++i) {
+      std::vector<std::string> single = c.family;
+      single.insert(single.end(), {"--observed", text_of(observed[i]), "--format", "csv"});
+      const auto answer = run_cli(single);
+      ASSERT_EQ(answer.status, 0) << answer.err;
+      EXPECT_EQ(family[i], std::stod(read_csv(answer.out).at(1).back())) << c.design[1] << " row " << i + 1;
+    }
+  }
+}
+
+// From estimates and their errors, t is their quotient and every value is the
+// one those t values give.
+TEST(PairwiseDecisions, EstimatesGiveTheirQuotientsDecisions) {
+  const Rows from_estimates = decisions_csv({"--groups", "4", "--df", "20", "--adjusted", "--estimate", "2.5,-1.1,3.6",
+                                             "--se", "0.9,0.4,1.7"});
+  const std::vector<double> t{2.5 / 0.9, -1.1 / 0.4, 3.6 / 1.7};
+  EXPECT_EQ(column(from_estimates, "t"), t);
+  EXPECT_EQ(column(from_estimates, "estimate"), (std::vector<double>{2.5, -1.1, 3.6}));
+  EXPECT_EQ(column(from_estimates, "se"), (std::vector<double>{0.9, 0.4, 1.7}));
+  const Rows from_t = decisions_csv({"--groups", "4", "--df", "20", "--t", joined(t)});
+  // Every row but its estimate and se, field for field.
+  Rows without = from_estimates;
+  for (auto& row : without) row.erase(row.begin() + 1, row.begin() + 3);
+  EXPECT_EQ(without, from_t);
+}
+
+// A verdict is a rejection exactly when its adjusted p-value is at most
+// alpha, and each method's count of them is the caption's and JSON's.
+TEST(PairwiseDecisions, VerdictsAreTheAdjustedPValuesAtAlpha) {
+  for (const std::string alpha : {"0.05", "0.01", "0.0017616962443950273"}) {
+    std::vector<std::string> args{"pairwise", "--alpha", alpha, "--format", "json"};
+    args.insert(args.end(), kAllPairsDf12.begin(), kAllPairsDf12.end());
+    const auto answer = run_cli(args);
+    ASSERT_EQ(answer.status, 0) << answer.err;
+    const auto json = nlohmann::json::parse(answer.out);
+    EXPECT_EQ(json["alpha"].get<double>(), std::stod(alpha));
+    EXPECT_EQ(json["comparisons"], 3);
+    EXPECT_EQ(json["given"], 3);
+    ASSERT_EQ(json["methods"].size(), 9u);
+    for (const auto& method : json["methods"]) {
+      const std::string name = method["method"];
+      int rejected = 0;
+      for (const auto& row : json["rows"]) {
+        const bool reject = row[name].get<double>() <= std::stod(alpha);
+        EXPECT_EQ(row[name + "_reject"].get<bool>(), reject) << name;
+        rejected += reject ? 1 : 0;
+      }
+      EXPECT_EQ(method["rejected"], rejected) << name;
+    }
+  }
+}
+
+// The text form whole (the adjusted p-values in six digits, t in --digits
+// decimals), its Markdown the same cells, and JSON the CSV's numbers.
+TEST(PairwiseDecisions, EveryFormHoldsTheSameDecisions) {
+  const std::vector<std::string> args{"pairwise", "--groups", "4", "--df", "20", "--estimate", "2.5,-1.1,3.6",
+                                      "--se", "0.9", "--adjusted", "--method", "tukey,holm,bh"};
+  const auto text = run_cli(args);
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(text.err, "");
+  EXPECT_EQ(text.out,
+            "Adjusted p-values: K = 4 means, df 20, all pairs (6 comparisons), two-sided; alpha 0.05\n"
+            "Tukey (tukey), single step, controls the familywise error rate: 1 of 6 rejected\n"
+            "Holm (holm) controls the familywise error rate: 1 of 6 rejected\n"
+            "Benjamini-Hochberg (bh) controls the false discovery rate: 2 of 6 rejected\n"
+            "3 of the 6 comparisons given: the stepwise methods count the 3 others as p-values of 1 (exact when theirs "
+            "are above every p-value given)\n"
+            "row  estimate   se        t            p       tukey  tukey_reject        holm  holm_reject          bh  "
+            "bh_reject\n"
+            "  1       2.5  0.9   2.7778    0.0116134   0.0522048            no   0.0580669           no   0.0348401  "
+            "      yes\n"
+            "  2      -1.1  0.9  -1.2222     0.235833    0.620483            no    0.943332           no    0.471666  "
+            "       no\n"
+            "  3       3.6  0.9   4.0000  0.000703523  0.00361547           yes  0.00422114          yes  0.00422114  "
+            "      yes\n");
+  auto with = [&args](std::initializer_list<std::string> more) {
+    std::vector<std::string> all = args;
+    all.insert(all.end(), more);
+    const auto answer = run_cli(all);
+    EXPECT_EQ(answer.status, 0) << answer.err;
+    return answer.out;
+  };
+  Rows markdown = test_support::read_markdown(with({"--format", "markdown"}));
+  ASSERT_GT(markdown.size(), 1u);
+  markdown.erase(markdown.begin() + 1);  // the alignment row
+  EXPECT_EQ(markdown, test_support::read_text(text.out, 5));
+  const Rows csv = read_csv(with({"--format", "csv"}));
+  const auto json = nlohmann::json::parse(with({"--format", "json"}));
+  EXPECT_EQ(json["command"], "pairwise");
+  EXPECT_EQ(json["control"], false);
+  EXPECT_EQ(json["tails"], 2);
+  EXPECT_EQ(json["comparisons"], 6);
+  EXPECT_EQ(json["given"], 3);
+  ASSERT_EQ(json["rows"].size(), csv.size() - 1);
+  for (std::size_t r = 1; r < csv.size(); ++r) {
+    const auto& row = json["rows"][r - 1];
+    ASSERT_EQ(row.size(), csv.front().size());
+    for (std::size_t c = 0; c < csv.front().size(); ++c) {
+      const std::string& name = csv.front()[c];
+      if (name.ends_with("_reject")) {
+        EXPECT_EQ(row[name].get<bool>() ? "true" : "false", csv[r][c]) << name;
+      } else {
+        EXPECT_EQ(row[name].get<double>(), std::stod(csv[r][c])) << name;
+      }
+    }
+  }
+}
+
+TEST(PairwiseDecisionOptions, EachRefusalSaysWhatIsTaken) {
+  const std::string kSee = " (see bonferroni pairwise --help)\n";
+  const std::string kEight =
+      "bonferroni, sidak, holm, holm-sidak, hochberg, hommel, bh (or fdr), by, all (every one of these), in a list "
+      "such as ";
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"--method", "holm"},
+       "--method: taken only with the decisions; accepted: --method with --t LIST, or with --adjusted --estimate "
+       "LIST --se LIST"},
+      {{"--estimate", "1", "--se", "1", "--tails", "2"},
+       "--tails: taken only with the decisions; accepted: --tails with --t LIST, or with --adjusted --estimate LIST "
+       "--se LIST"},
+      {{"--adjusted"},
+       "--adjusted: nothing to decide; accepted: --adjusted with --estimate LIST and --se LIST, or --t LIST"},
+      {{"--adjusted", "--se", "1"}, "--se: given alone; accepted: --estimate LIST with --se LIST"},
+      {{"--t", "1", "--estimate", "1"}, "--estimate: given with --t; accepted: --t LIST, or --estimate LIST with --se LIST"},
+      {{"--t", "1", "--se", "1"}, "--se: given with --t; accepted: --t LIST, or --estimate LIST with --se LIST"},
+      {{"--t", "1", "--tails", "1"},
+       "--tails: \"1\" is not taken; accepted: 2 for all pairs (a range has no side); 1 or 2 with --control"},
+      {{"--control", "--t", "1", "--tails", "3"}, "--tails: \"3\" is not taken; accepted: 1 or 2"},
+      {{"--t", "1", "--alpha", "0.05,0.01"},
+       "--t: decisions are for one design; accepted: one --groups, one --df and one --alpha"},
+      {{"--adjusted", "--estimate", "1", "--se", "1", "--alpha", "0.05,0.01"},
+       "--estimate: decisions are for one design; accepted: one --groups, one --df and one --alpha"},
+      {{"--t", "1,2,3,4"},
+       "--t: \"1,2,3,4\" gives 4 values for the 3 comparisons of all pairs of K = 3 means; accepted: at most one "
+       "value per comparison"},
+      {{"--control", "--adjusted", "--estimate", "1,2,3", "--se", "1"},
+       "--estimate: \"1,2,3\" gives 3 values for the 2 comparisons with the control of K = 3 groups; accepted: at "
+       "most one value per comparison"},
+      {{"--t", "1,x"}, "--t: \"x\" is not a number; accepted: finite t values, e.g. 2.1,-2.9"},
+      {{"--t", "inf"}, "--t: \"inf\" is not taken here; accepted: finite t values, e.g. 2.1,-2.9"},
+      {{"--t", "1", "--method", "qvalue"}, "--method: \"qvalue\" is not taken; accepted: tukey, " + kEight + "tukey,holm"},
+      {{"--t", "1", "--method", "holm,,bh"}, "--method: \"\" is not taken; accepted: tukey, " + kEight + "tukey,holm"},
+      {{"--t", "1", "--method", "dunnett"},
+       "--method: \"dunnett\" is not taken: Dunnett's is for --control; accepted: tukey, " + kEight + "tukey,holm"},
+      {{"--control", "--t", "1", "--method", "bh,tukey"},
+       "--method: \"tukey\" is not taken: Tukey's range is for all pairs, not --control; accepted: dunnett, " + kEight +
+           "dunnett,holm"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"pairwise", "--groups", "3", "--df", "10"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const auto answer = run_cli(args);
+    EXPECT_EQ(answer.status, 2) << c.err;
+    EXPECT_EQ(answer.out, "");
+    EXPECT_EQ(answer.err, "bonferroni: " + c.err + kSee);
+  }
+}
+
+// The decisions' options given to another command name pairwise.
+TEST(PairwiseDecisionOptions, TheirOptionsGivenElsewhereNamePairwise) {
+  for (const std::string option : {"--t", "--adjusted"}) {
+    const auto answer = run_cli({"tukey", "--groups", "3", "--df", "10", option, "1"});
+    EXPECT_EQ(answer.status, 2);
+    EXPECT_EQ(answer.out, "");
+    EXPECT_EQ(answer.err.rfind("bonferroni: \"" + option + "\" belongs to bonferroni pairwise, not to bonferroni tukey",
+                               0),
+              0u)
+        << answer.err;
+  }
 }
 
 }  // namespace
