@@ -146,10 +146,17 @@ constexpr std::string_view kPairwiseExamples = R"(Examples:
   bonferroni pairwise --groups 4 --df 20
   bonferroni pairwise --groups 5 --df 45 --control
   bonferroni pairwise --groups 3 --df 12 --estimate 2.5,-1.1,3.6 --se 0.9
+  bonferroni pairwise --groups 3 --df 12 --estimate 2.5,-1.1,3.6 --se 0.9 --adjusted
+  bonferroni pairwise --groups 5 --df 45 --control --t 2.9,-1.2 --method dunnett,holm
 
 Each value is on the t scale (a difference over its standard error), for the
 same design and alpha; the smallest is marked. With --estimate and --se, the
 simultaneous confidence intervals estimate -+ value * se of each method.
+The decisions (--adjusted, or --t) give each comparison, in the order given,
+its t, its p-value from Student's t with the error df, and per method its
+adjusted p-value over all the design's comparisons and its verdict at alpha.
+Fewer values than comparisons: the stepwise methods count the others as
+p-values of 1, exact when theirs are above every p-value given.
 Exit status: 0 answered; 1 the answer could not be written;
 2 the command line was not understood.)";
 
@@ -358,7 +365,8 @@ constexpr CommandText kCommands[] = {
      "bonferroni dunnett", kDunnettExamples, "bonferroni dunnett"},
     {Command::kPairwise, "pairwise",
      "Bonferroni, Sidak, Tukey, Dunnett and Scheffe side by side on the t scale for one design, the smallest "
-     "marked, with the error rate each controls.",
+     "marked, with the error rate each controls; or the comparisons' adjusted p-values and verdicts, by Tukey or "
+     "Dunnett and the eight methods of bonferroni adjust.",
      "bonferroni pairwise", kPairwiseExamples, "bonferroni pairwise"},
 };
 

@@ -23,9 +23,9 @@ std::vector<std::string> caption(const ComparisonRequest& request, const Pairwis
   const std::size_t given = decisions.t.size();
   const std::string count = std::to_string(decisions.comparisons);
   std::vector<std::string> lines;
-  lines.push_back("Adjusted p-values: K = " + std::to_string(groups) + " means, df " +
-                  shortest_text(request.dfs.front()) + ", " +
-                  (request.control ? "many to one (" + count + " comparisons with the control)"
+  lines.push_back("Adjusted p-values: K = " + std::to_string(groups) + (request.control ? " groups" : " means") +
+                  ", df " + shortest_text(request.dfs.front()) + ", " +
+                  (request.control ? "many to one (" + count + " comparisons with the control, equal sizes)"
                                    : "all pairs (" + count + " comparisons)") +
                   ", " + (request.tails == 2 ? "two-sided" : "one-sided, the treatments above the control") +
                   "; alpha " + shortest_text(request.alphas.front()));

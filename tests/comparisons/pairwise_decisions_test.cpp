@@ -200,6 +200,8 @@ TEST(PairwiseDecisions, TheFamilysSingleStepMeetsTheReferences) {
        0.00029073207632490661},
       {kAllPairsDf45, 1, "0.000016455128621140961333795353648416", 1.6455128217351955e-05},
       {{"--groups", "6", "--df", "inf", "--control", "--t", "2.9"}, 0, "0.016534294333651943388005822920765"},
+      {kOneSidedDf20, 0, "0.0075543909184676583664529666378063"},
+      {kOneSidedDf20, 2, "0.027166134051590545730713124595865"},
   };
   for (const FamilyReference& reference : references) {
     const Rows rows = decisions_csv(reference.design);
