@@ -131,8 +131,9 @@ void write_cell_records(const ComparisonRequest& request, const std::vector<Comp
 std::string design_text(const ComparisonRequest& request, const PairwiseRow& row) {
   return "K = " + std::to_string(row.groups) + " means, df " + shortest_text(row.df) + ", alpha " +
          rate_text(row.alpha) + ", " +
-         (request.control ? "many to one (" + std::to_string(row.groups - 1) + " comparisons with the control)"
-                          : "all pairs (" + shortest_text(row.groups * (row.groups - 1) / 2.0) + " comparisons)");
+         (request.control ? "many to one (" + std::to_string(comparison_count(row.groups, true)) +
+                                " comparisons with the control)"
+                          : "all pairs (" + std::to_string(comparison_count(row.groups, false)) + " comparisons)");
 }
 
 void write_pairwise_laid_out(const ComparisonRequest& request, const std::vector<PairwiseRow>& rows, std::string& out) {

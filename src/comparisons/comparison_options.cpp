@@ -159,10 +159,12 @@ void read_pairwise(ComparisonRequest& request, const OptionTexts& texts) {
                      " are for one design; accepted: one --groups, one --df and one --alpha");
   }
   if (!texts.t_values.empty()) {
-    request.t_values = numbers(texts.t_values, {"--t", "finite t values, e.g. 2.1,-2.9", any_finite, false, false, false});
+    request.t_values =
+        numbers(texts.t_values, {"--t", "finite t values, e.g. 2.1,-2.9", any_finite, false, false, false});
     refuse_beyond_comparisons(request, "--t", texts.t_values, request.t_values.size());
   } else {
-    request.estimates = numbers(texts.estimate, {"--estimate", "finite numbers, e.g. 2.5,-1.1", any_finite, false, false, false});
+    request.estimates =
+        numbers(texts.estimate, {"--estimate", "finite numbers, e.g. 2.5,-1.1", any_finite, false, false, false});
     request.errors = numbers(texts.se, {"--se", "standard errors above 0, one each or one for all", above_zero, false,
                                         false, false});
     if (request.errors.size() == 1) request.errors.resize(request.estimates.size(), request.errors.front());

@@ -63,7 +63,7 @@ std::vector<PairwiseRow> pairwise_rows(const ComparisonRequest& request) {
     const double alpha = request.alphas[piece / per_alpha];
     const double df = request.dfs[piece % per_alpha / request.groups.size()];
     const int groups = request.groups[piece % request.groups.size()];
-    const double m = request.control ? groups - 1 : groups * (groups - 1) / 2.0;
+    const double m = comparison_count(groups, request.control);
     // Bonferroni and Sidak as the t table gives them (bonferroni t --method ...).
     const auto per_comparison = [&](RateRule rule) {
       return exact::critical_t(df, rate_method(rule).rate(alpha, m, 0), 2);
@@ -76,7 +76,8 @@ std::vector<PairwiseRow> pairwise_rows(const ComparisonRequest& request) {
       row.values.push_back({"dunnett", "familywise over the K - 1 comparisons with the control", m,
                             families::dunnett_quantile(alpha, design_of(request, groups), df, 2)});
     }
-    row.values.push_back({"tukey", "familywise over all K (K - 1) / 2 pairs", groups * (groups - 1) / 2.0,
+    const double pairs = comparison_count(groups, false);
+    row.values.push_back({"tukey", "familywise over all K (K - 1) / 2 pairs", pairs,
                           families::tukey_critical_t(alpha, groups, df)});
     row.values.push_back({"scheffe", "familywise over every contrast of the K means", 0,
                           families::scheffe_critical_t(alpha, groups, df)});
@@ -103,7 +104,9 @@ PairwiseDecisions pairwise_decisions(const ComparisonRequest& request) {
   decisions.comparisons = comparison_count(groups, request.control);
   decisions.t = request.t_values;
   if (decisions.t.empty()) {
-    for (std::size_t i = 0; i < request.estimates.size(); ++i) decisions.t.push_back(request.estimates[i] / request.errors[i]);
+    for (std::size_t i = 0; i < request.estimates.size(); ++i) {
+      decisions.t.push_back(request.estimates[i] / request.errors[i]);
+    }
   }
   for (const double t : decisions.t) decisions.p.push_back(exact::p_value_t(df, t, request.tails));
   const adjust::RankedPValues ranked(decisions.p, static_cast<std::size_t>(decisions.comparisons));
