@@ -260,6 +260,7 @@ TEST(PairwiseDecisions, TheFamilysSingleStepMeetsTheReferences) {
       {{"--groups", "6", "--df", "inf", "--control", "--t", "2.9"}, 0, "0.016534294333651943388005822920765"},
       {kOneSidedDf20, 0, "0.0075543909184676583664529666378063"},
       {kOneSidedDf20, 2, "0.027166134051590545730713124595865"},
+      {{"--groups", "4", "--df", "20", "--control", "--t", "3.1"}, 0, "0.015107200978104154882775656428078"},
   };
   for (const FamilyReference& reference : references) {
     const Rows rows = decisions_csv(reference.design);
