@@ -36,11 +36,8 @@ std::vector<int> groups_of(const std::string& text) {
   return groups;
 }
 
-void read_dunnett(ComparisonRequest& request, const OptionTexts& texts) {
-  if (!texts.tails.empty()) {
-    if (texts.tails != "1" && texts.tails != "2") refuse_option_value("--tails", texts.tails, "1 or 2");
-    request.tails = texts.tails == "1" ? 1 : 2;
-  }
+// --sizes n0,n1,...: Dunnett's unequal sizes, the control's first; K is their count.
+void read_sizes(ComparisonRequest& request, const OptionTexts& texts) {
   if (texts.sizes.empty()) return;
   request.sizes = numbers(texts.sizes, {"--sizes", "group sizes above 0, the control's first, e.g. 20,10,15", size_valid,
                                         false, false, false});
@@ -55,6 +52,14 @@ void read_dunnett(ComparisonRequest& request, const OptionTexts& texts) {
                      " sizes for --groups " + texts.groups + "; accepted: one size for each of the K groups, the "
                      "control's first");
   }
+}
+
+void read_dunnett(ComparisonRequest& request, const OptionTexts& texts) {
+  if (!texts.tails.empty()) {
+    if (texts.tails != "1" && texts.tails != "2") refuse_option_value("--tails", texts.tails, "1 or 2");
+    request.tails = texts.tails == "1" ? 1 : 2;
+  }
+  read_sizes(request, texts);
 }
 
 // --method of the decisions: the family's own single step, adjust's eight
@@ -195,9 +200,18 @@ ParsedComparison parse_comparison_command_line(Command command, const std::vecto
   request.command = command;
   if (!texts.groups.empty()) request.groups = groups_of(texts.groups);
   if (command == Command::kDunnett) read_dunnett(request, texts);
+  // Sizes matter only to Dunnett's: with pairwise, to its comparisons with a control.
+  const bool takes_sizes = command == Command::kDunnett || (command == Command::kPairwise && texts.control);
+  if (command == Command::kPairwise && !texts.sizes.empty()) {
+    if (!takes_sizes) {
+      throw UsageError("--sizes: taken only with --control (Dunnett's unequal sizes); accepted: --control --sizes "
+                       "n0,n1,..., the control's first");
+    }
+    read_sizes(request, texts);
+  }
   if (request.groups.empty()) {
     throw UsageError(std::string("--groups: missing; accepted: --groups K, whole numbers from 2 to 100") +
-                     (command == Command::kDunnett ? " (or --sizes n0,n1,...)" : ""));
+                     (takes_sizes ? " (or --sizes n0,n1,...)" : ""));
   }
   if (texts.df.empty()) throw UsageError("--df: missing; accepted: --df V, from 1 to 1e10, or inf");
   request.dfs = numbers(texts.df, {"--df", "degrees of freedom from 1 to 1e10, or inf, e.g. 5-30,60,inf",

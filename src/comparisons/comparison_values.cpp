@@ -117,7 +117,7 @@ PairwiseDecisions pairwise_decisions(const ComparisonRequest& request) {
       ranked.adjust(*adjusting, verdicts.adjusted);
     } else {
       // The family's integral for each comparison, on its own piece.
-      const families::DunnettDesign design = families::equal_sizes(groups);
+      const families::DunnettDesign design = design_of(request, groups);
       verdicts.adjusted = in_pieces<double>(decisions.t.size(), [&](std::size_t i) {
         const double t = decisions.t[i];
         return request.control ? families::dunnett_adjusted_p(t, design, df, request.tails)

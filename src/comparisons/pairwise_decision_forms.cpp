@@ -8,6 +8,7 @@
 #include "command/csv_writer.hpp"
 #include "command/json_writer.hpp"
 #include "command/markdown_writer.hpp"
+#include "comparisons/comparison_forms.hpp"
 
 namespace bonferroni::cli {
 namespace {
@@ -25,7 +26,7 @@ std::vector<std::string> caption(const ComparisonRequest& request, const Pairwis
   std::vector<std::string> lines;
   lines.push_back("Adjusted p-values: K = " + std::to_string(groups) + (request.control ? " groups" : " means") +
                   ", df " + shortest_text(request.dfs.front()) + ", " +
-                  (request.control ? "many to one (" + count + " comparisons with the control, equal sizes)"
+                  (request.control ? "many to one (" + count + " comparisons with the control), " + sizes_text(request)
                                    : "all pairs (" + count + " comparisons)") +
                   ", " + (request.tails == 2 ? "two-sided" : "one-sided, the treatments above the control") +
                   "; alpha " + shortest_text(request.alphas.front()));
@@ -164,7 +165,12 @@ void write_json(const ComparisonRequest& request, const PairwiseDecisions& decis
   append_json_number(out, request.alphas.front());
   out += std::string(",\"control\":") + (request.control ? "true" : "false") +
          ",\"tails\":" + std::to_string(request.tails) + ",\"comparisons\":" + std::to_string(decisions.comparisons) +
-         ",\"given\":" + std::to_string(decisions.t.size()) + ",\"methods\":[";
+         ",\"given\":" + std::to_string(decisions.t.size()) + ",\"sizes\":[";
+  for (std::size_t i = 0; i < request.sizes.size(); ++i) {
+    if (i > 0) out += ',';
+    append_json_number(out, request.sizes[i]);
+  }
+  out += "],\"methods\":[";
   for (std::size_t m = 0; m < decisions.methods.size(); ++m) {
     const MethodVerdicts& verdicts = decisions.methods[m];
     out += m == 0 ? "{\"method\":" : ",{\"method\":";

@@ -303,6 +303,9 @@ TEST(PairwiseDecisions, AreTheSingleCommandsValuesToTheBit) {
       {{"--groups", "6", "--df", "17", "--control", "--t", "-3.3,2.1,0.2,2.95"},
        "5",
        {"dunnett", "--groups", "6", "--df", "17"}},
+      {{"--df", "61", "--control", "--sizes", "20,10,15,30", "--t", "2.5,-1,2.2"},
+       "3",
+       {"dunnett", "--df", "61", "--sizes", "20,10,15,30"}},
   };
   for (const auto& c : cases) {
     const Rows rows = decisions_csv(c.design);
@@ -371,6 +374,24 @@ TEST(PairwiseDecisions, VerdictsAreTheAdjustedPValuesAtAlpha) {
       EXPECT_EQ(method["rejected"], rejected) << name;
     }
   }
+}
+
+// Unequal sizes, the control's first, give Dunnett's correlations; the
+// caption and JSON name them.
+TEST(PairwiseDecisions, SizesAreDunnettsDesign) {
+  const std::vector<std::string> args{"pairwise", "--df", "61", "--control", "--sizes", "20,10,15,30", "--t",
+                                      "2.5,-1", "--method", "dunnett"};
+  const auto text = run_cli(args);
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(text.out.substr(0, text.out.find('\n')),
+            "Adjusted p-values: K = 4 groups, df 61, many to one (3 comparisons with the control), sizes 20,10,15,30 "
+            "(the control first), two-sided; alpha 0.05");
+  std::vector<std::string> json_args = args;
+  json_args.insert(json_args.end(), {"--format", "json"});
+  const auto json = nlohmann::json::parse(run_cli(json_args).out);
+  EXPECT_EQ(json["groups"], 4);
+  EXPECT_EQ(json["sizes"], nlohmann::json::parse("[20,10,15,30]"));
+  EXPECT_EQ(json["comparisons"], 3);
 }
 
 // The text form whole (the adjusted p-values in six digits, t in --digits
