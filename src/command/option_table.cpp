@@ -311,7 +311,8 @@ const OptionRow kRows[] = {
     {"--control", nullptr, &OptionTexts::control, bit(Command::kPairwise), nullptr,
      "many to one: the K - 1 comparisons with a control (default: all pairs)"},
     {"--sizes", &OptionTexts::sizes, nullptr, bit(Command::kPairwise), "LIST",
-     "with --control: the group sizes n0,n1,..., the control's first, for Dunnett's (default: equal sizes)"},
+     "with --control: the group sizes n0,n1,..., the control's first (K is their count), for Dunnett's (default: "
+     "equal sizes)"},
     {"--estimate", &OptionTexts::estimate, nullptr, bit(Command::kPairwise), "LIST",
      "differences of means: their simultaneous confidence intervals (one design)"},
     {"--se", &OptionTexts::se, nullptr, bit(Command::kPairwise), "LIST",
