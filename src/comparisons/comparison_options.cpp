@@ -54,11 +54,19 @@ void read_sizes(ComparisonRequest& request, const OptionTexts& texts) {
   }
 }
 
-void read_dunnett(ComparisonRequest& request, const OptionTexts& texts) {
-  if (!texts.tails.empty()) {
-    if (texts.tails != "1" && texts.tails != "2") refuse_option_value("--tails", texts.tails, "1 or 2");
-    request.tails = texts.tails == "1" ? 1 : 2;
+// --tails 1 or 2; one-sided only where the comparisons have a side, those
+// with a control (a range has none).
+void read_tails(ComparisonRequest& request, const OptionTexts& texts, bool sided) {
+  if (texts.tails.empty()) return;
+  if (texts.tails != "1" && texts.tails != "2") refuse_option_value("--tails", texts.tails, "1 or 2");
+  if (texts.tails == "1" && !sided) {
+    refuse_option_value("--tails", texts.tails, "2 for all pairs (a range has no side); 1 or 2 with --control");
   }
+  request.tails = texts.tails == "1" ? 1 : 2;
+}
+
+void read_dunnett(ComparisonRequest& request, const OptionTexts& texts) {
+  read_tails(request, texts, true);
   read_sizes(request, texts);
 }
 
@@ -95,6 +103,7 @@ std::vector<std::optional<adjust::Method>> decision_methods_of(const std::string
                        (control ? "Tukey's range is for all pairs, not --control" : "Dunnett's is for --control") +
                        "; accepted: " + accepted);
     } else {
+      // Past the family's own, first of every.
       const auto found = std::find_if(every.begin() + 1, every.end(), [name](const std::optional<adjust::Method>& m) {
         return same_name(name, adjust::info(*m).name);
       });
@@ -116,15 +125,6 @@ void refuse_without_decisions(const OptionTexts& texts) {
   if (!texts.tails.empty()) refuse("--tails");
 }
 
-void read_tails(ComparisonRequest& request, const OptionTexts& texts) {
-  if (texts.tails.empty()) return;
-  if (texts.tails != "1" && texts.tails != "2") refuse_option_value("--tails", texts.tails, "1 or 2");
-  if (texts.tails == "1" && !request.control) {
-    refuse_option_value("--tails", texts.tails, "2 for all pairs (a range has no side); 1 or 2 with --control");
-  }
-  request.tails = texts.tails == "1" ? 1 : 2;
-}
-
 // The decisions take at most one value per comparison of the design.
 void refuse_beyond_comparisons(const ComparisonRequest& request, std::string_view option, std::string_view given,
                                std::size_t count) {
@@ -142,7 +142,7 @@ void read_pairwise(ComparisonRequest& request, const OptionTexts& texts) {
   request.control = texts.control;
   request.decisions = texts.adjusted || !texts.t_values.empty();
   if (!request.decisions) refuse_without_decisions(texts);
-  read_tails(request, texts);
+  read_tails(request, texts, request.control);
   if (!texts.t_values.empty() && (!texts.estimate.empty() || !texts.se.empty())) {
     throw UsageError(std::string(texts.estimate.empty() ? "--se" : "--estimate") +
                      ": given with --t; accepted: --t LIST, or --estimate LIST with --se LIST");
