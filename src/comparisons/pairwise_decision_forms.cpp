@@ -61,14 +61,14 @@ std::vector<std::string> column_names(const ComparisonRequest& request, const Pa
 // in the request's decimals and p-values in six significant digits.
 struct Field {
   double number = 0;
-  enum class Kind { kWhole, kGiven, kT, kP, kVerdict } kind = Kind::kGiven;
+  enum class Kind { kPlain, kT, kP, kVerdict } kind = Kind::kPlain;  // plain: the row's number, what was given
 };
 
 std::vector<Field> row_fields(const ComparisonRequest& request, const PairwiseDecisions& decisions, std::size_t row) {
-  std::vector<Field> fields{{static_cast<double>(row + 1), Field::Kind::kWhole}};
+  std::vector<Field> fields{{static_cast<double>(row + 1), Field::Kind::kPlain}};
   if (from_estimates(request)) {
-    fields.push_back({request.estimates[row], Field::Kind::kGiven});
-    fields.push_back({request.errors[row], Field::Kind::kGiven});
+    fields.push_back({request.estimates[row], Field::Kind::kPlain});
+    fields.push_back({request.errors[row], Field::Kind::kPlain});
   }
   fields.push_back({decisions.t[row], Field::Kind::kT});
   fields.push_back({decisions.p[row], Field::Kind::kP});
@@ -88,8 +88,7 @@ std::string shown_text(const ComparisonRequest& request, const Field& field) {
       return fixed_text(field.number, request.digits);
     case Field::Kind::kP:
       return rate_text(field.number);
-    case Field::Kind::kWhole:
-    case Field::Kind::kGiven:
+    case Field::Kind::kPlain:
       break;
   }
   return shortest_text(field.number);
