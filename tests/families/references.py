@@ -25,7 +25,7 @@ a start given as an argument, until a step moves ln q by less than 1e-31.
   references.py tail K DF Q
   references.py quantile K DF ALPHA Q0
   references.py dunnett TAILS DF ALPHA C0 N0 N1 [N2 ...]   (sizes: the control first)
-  references.py dunnett-tail TAILS DF C N0 N1 [N2 ...]      (the upper tail at c > 0)
+  references.py dunnett-tail TAILS DF C N0 N1 [N2 ...]       (the upper tail at C)
 """
 import sys
 import mpmath as mp
