@@ -148,6 +148,7 @@ constexpr std::string_view kPairwiseExamples = R"(Examples:
   bonferroni pairwise --groups 3 --df 12 --estimate 2.5,-1.1,3.6 --se 0.9
   bonferroni pairwise --groups 3 --df 12 --estimate 2.5,-1.1,3.6 --se 0.9 --adjusted
   bonferroni pairwise --groups 5 --df 45 --control --t 2.9,-1.2 --method dunnett,holm
+  bonferroni pairwise --df 61 --control --sizes 20,10,15,30 --t 2.5,-1,2.2
 
 Each value is on the t scale (a difference over its standard error), for the
 same design and alpha; the smallest is marked. With --estimate and --se, the
