@@ -242,9 +242,9 @@ struct FamilyReference {
 // mpmath 1.3.0 at 34 digits (tests/families/references.py): Tukey's
 // P(Q > q) at the double q = sqrt 2 |t| ("tail K DF Q"), and Dunnett's
 // P(max |T| > t) or P(max T > t) of equal sizes ("dunnett-tail TAILS DF T
-// 1 1 ..."); within 1e-13 relative (they are within 1e-15 here). R 4.2.2's
-// ptukey(sqrt(2) * abs(t), K, df, lower.tail = FALSE), which R's manual
-// holds to about 4 decimals, only within 1e-7.
+// 1 1 ...") and of sizes 20,10,15,30; within 1e-13 relative (they are within
+// 1e-15 here). R 4.2.2's ptukey(sqrt(2) * abs(t), K, df, lower.tail = FALSE),
+// which R's manual holds to about 4 decimals, only within 1e-7.
 TEST(PairwiseDecisions, TheFamilysSingleStepMeetsTheReferences) {
   const FamilyReference references[] = {
       {kAllPairsDf12, 0, "0.041183544289716991161300302748157", 0.041183544289944862},
@@ -261,6 +261,7 @@ TEST(PairwiseDecisions, TheFamilysSingleStepMeetsTheReferences) {
       {kOneSidedDf20, 0, "0.0075543909184676583664529666378063"},
       {kOneSidedDf20, 2, "0.027166134051590545730713124595865"},
       {{"--groups", "4", "--df", "20", "--control", "--t", "3.1"}, 0, "0.015107200978104154882775656428078"},
+      {{"--df", "61", "--control", "--sizes", "20,10,15,30", "--t", "2.5"}, 0, "0.040994571432511261161190762201885"},
   };
   for (const FamilyReference& reference : references) {
     const Rows rows = decisions_csv(reference.design);
@@ -379,8 +380,8 @@ TEST(PairwiseDecisions, VerdictsAreTheAdjustedPValuesAtAlpha) {
 // Unequal sizes, the control's first, give Dunnett's correlations; the
 // caption and JSON name them.
 TEST(PairwiseDecisions, SizesAreDunnettsDesign) {
-  const std::vector<std::string> args{"pairwise", "--df", "61", "--control", "--sizes", "20,10,15,30", "--t",
-                                      "2.5,-1", "--method", "dunnett"};
+  const std::vector<std::string> args{"pairwise",    "--df", "61",     "--control", "--sizes",
+                                      "20,10,15,30", "--t",  "2.5,-1", "--method",  "dunnett"};
   const auto text = run_cli(args);
   ASSERT_EQ(text.status, 0) << text.err;
   EXPECT_EQ(text.out.substr(0, text.out.find('\n')),
