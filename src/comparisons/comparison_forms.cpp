@@ -124,9 +124,9 @@ void write_cell_records(const ComparisonRequest& request, const std::vector<Comp
 std::string design_text(const ComparisonRequest& request, const PairwiseRow& row) {
   return "K = " + std::to_string(row.groups) + " means, df " + shortest_text(row.df) + ", alpha " +
          rate_text(row.alpha) + ", " +
-         (request.control ? "many to one (" + std::to_string(comparison_count(row.groups, true)) +
-                                " comparisons with the control), " + sizes_text(request)
-                          : "all pairs (" + std::to_string(comparison_count(row.groups, false)) + " comparisons)");
+         (request.control ? "many to one (" + comparisons_text(comparison_count(row.groups, true)) +
+                                " with the control), " + sizes_text(request)
+                          : "all pairs (" + comparisons_text(comparison_count(row.groups, false)) + ")");
 }
 
 void write_pairwise_laid_out(const ComparisonRequest& request, const std::vector<PairwiseRow>& rows, std::string& out) {

@@ -134,7 +134,7 @@ void refuse_beyond_comparisons(const ComparisonRequest& request, std::string_vie
   const std::string design = request.control ? "with the control of K = " + std::to_string(groups) + " groups"
                                              : "of all pairs of K = " + std::to_string(groups) + " means";
   throw UsageError(std::string(option) + ": " + quoted_given(given) + " gives " + std::to_string(count) +
-                   " values for the " + std::to_string(comparisons) + " comparisons " + design +
+                   " values for the " + comparisons_text(comparisons) + " " + design +
                    "; accepted: at most one value per comparison");
 }
 

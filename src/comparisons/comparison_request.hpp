@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "adjust/adjust.hpp"
@@ -34,5 +35,9 @@ struct ComparisonRequest {
 
 // The number of comparisons of K groups: every pair, or each with the control.
 inline int comparison_count(int groups, bool control) { return control ? groups - 1 : groups * (groups - 1) / 2; }
+// "1 comparison", "6 comparisons".
+inline std::string comparisons_text(int count) {
+  return std::to_string(count) + (count == 1 ? " comparison" : " comparisons");
+}
 
 }  // namespace bonferroni::cli

@@ -23,11 +23,12 @@ std::vector<std::string> caption(const ComparisonRequest& request, const Pairwis
   const int groups = request.groups.front();
   const std::size_t given = decisions.t.size();
   const std::string count = std::to_string(decisions.comparisons);
+  const std::string all = comparisons_text(decisions.comparisons);
   std::vector<std::string> lines;
   lines.push_back("Adjusted p-values: K = " + std::to_string(groups) + (request.control ? " groups" : " means") +
                   ", df " + shortest_text(request.dfs.front()) + ", " +
-                  (request.control ? "many to one (" + count + " comparisons with the control), " + sizes_text(request)
-                                   : "all pairs (" + count + " comparisons)") +
+                  (request.control ? "many to one (" + all + " with the control), " + sizes_text(request)
+                                   : "all pairs (" + all + ")") +
                   ", " + (request.tails == 2 ? "two-sided" : "one-sided, the treatments above the control") +
                   "; alpha " + shortest_text(request.alphas.front()));
   for (const MethodVerdicts& verdicts : decisions.methods) {

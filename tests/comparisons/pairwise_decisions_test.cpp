@@ -335,6 +335,25 @@ TEST(PairwiseDecisions, AreTheSingleCommandsValuesToTheBit) {
   }
 }
 
+// Two means are one comparison, and Tukey's single step is the t test: its
+// adjusted p-value is the p-value, but for the rounding of q = sqrt 2 |t|.
+TEST(PairwiseDecisions, TwoMeansAreTheTTest) {
+  for (const std::string df : {"3", "10", "inf"}) {
+    const Rows rows = decisions_csv({"--groups", "2", "--df", df, "--t", "2.3"});
+    const std::vector<double> p = column(rows, "p");
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_TRUE(WithinUlps(p.front(), column(rows, "tukey").front(), 4)) << df;
+    for (const std::string_view method :
+         {"bonferroni", "sidak", "holm", "holm-sidak", "hochberg", "hommel", "bh", "by"}) {
+      EXPECT_EQ(column(rows, method), p) << df << " " << method;
+    }
+  }
+  for (const std::string t : {"-0.7", "1.96", "4.1"}) {
+    const Rows rows = decisions_csv({"--groups", "2", "--df", "10", "--t", t});
+    EXPECT_TRUE(WithinUlps(column(rows, "p").front(), column(rows, "tukey").front(), 4)) << t;
+  }
+}
+
 // From estimates and their errors, t is their quotient and every value is the
 // one those t values give.
 TEST(PairwiseDecisions, EstimatesGiveTheirQuotientsDecisions) {
