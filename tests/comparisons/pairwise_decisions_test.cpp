@@ -32,13 +32,13 @@ using test_support::WithinUlps;
 
 // The designs of the reference tables, as pairwise's arguments. The t values
 // of the first are 2.5, -1.1 and 3.6 over a standard error of 0.9, as doubles.
-const std::vector<std::string> kAllPairsDf12{"--groups", "3",   "--df",
-                                             "12",       "--t", "2.7777777777777777,-1.2222222222222223,4"};
+const std::vector<std::string> kAllPairsDf12{"--groups", "3", "--df", "12", "--t",
+                                             "2.7777777777777777,-1.2222222222222223,4"};
 const std::vector<std::string> kSomePairsDf20{"--groups", "4", "--df", "20", "--t", "3.1,-2.2"};
-const std::vector<std::string> kOneSidedDf20{"--groups", "4", "--df", "20",          "--control",
-                                             "--tails",  "1", "--t",  "3.1,-2.2,2.5"};
-const std::vector<std::string> kAllPairsDf45{"--groups", "5",   "--df",
-                                             "45",       "--t", "0.4,5.5,-3.3,2.9,1.0,-0.2,2.2,3.05,-4.1,0"};
+const std::vector<std::string> kOneSidedDf20{"--groups", "4", "--df", "20", "--control", "--tails", "1",
+                                             "--t", "3.1,-2.2,2.5"};
+const std::vector<std::string> kAllPairsDf45{"--groups", "5", "--df", "45", "--t",
+                                             "0.4,5.5,-3.3,2.9,1.0,-0.2,2.2,3.05,-4.1,0"};
 const std::vector<std::string> kAllPairsNormal{"--groups", "3", "--df", "inf", "--t", "2.4,-0.5,1.96"};
 
 // The CSV answer of a design with every method.
