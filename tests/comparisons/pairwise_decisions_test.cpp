@@ -41,6 +41,10 @@ const std::vector<std::string> kAllPairsDf45{"--groups", "5", "--df", "45", "--t
                                              "0.4,5.5,-3.3,2.9,1.0,-0.2,2.2,3.05,-4.1,0"};
 const std::vector<std::string> kAllPairsNormal{"--groups", "3", "--df", "inf", "--t", "2.4,-0.5,1.96"};
 
+// bonferroni adjust's eight methods, as the columns name them.
+constexpr std::string_view kEightMethods[] = {"bonferroni", "sidak", "holm", "holm-sidak",
+                                              "hochberg", "hommel", "bh", "by"};
+
 // The CSV answer of a design with every method.
 Rows decisions_csv(const std::vector<std::string>& design) {
   std::vector<std::string> args{"pairwise"};
@@ -276,7 +280,7 @@ TEST(PairwiseDecisions, TheFamilysSingleStepMeetsTheReferences) {
   }
 }
 
-// A number's shortest text that reads back to it, as the command line takes it.
+// A number's text in 17 digits, which reads back to the same double.
 std::string text_of(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.17g", value);
@@ -316,8 +320,7 @@ TEST(PairwiseDecisions, AreTheSingleCommandsValuesToTheBit) {
     const auto adjusted = run_cli(adjust);
     ASSERT_EQ(adjusted.status, 0) << adjusted.err;
     const Rows adjust_rows = read_csv(adjusted.out);
-    for (const std::string_view method :
-         {"bonferroni", "sidak", "holm", "holm-sidak", "hochberg", "hommel", "bh", "by"}) {
+    for (const std::string_view method : kEightMethods) {
       EXPECT_EQ(column(rows, method), column(adjust_rows, method)) << c.design[1] << " " << method;
     }
     const bool tukey = c.family.front() == "tukey";
@@ -343,8 +346,7 @@ TEST(PairwiseDecisions, TwoMeansAreTheTTest) {
     const std::vector<double> p = column(rows, "p");
     ASSERT_EQ(p.size(), 1u);
     EXPECT_TRUE(WithinUlps(p.front(), column(rows, "tukey").front(), 4)) << df;
-    for (const std::string_view method :
-         {"bonferroni", "sidak", "holm", "holm-sidak", "hochberg", "hommel", "bh", "by"}) {
+    for (const std::string_view method : kEightMethods) {
       EXPECT_EQ(column(rows, method), p) << df << " " << method;
     }
   }
@@ -399,8 +401,8 @@ TEST(PairwiseDecisions, VerdictsAreTheAdjustedPValuesAtAlpha) {
 // Unequal sizes, the control's first, give Dunnett's correlations; the
 // caption and JSON name them.
 TEST(PairwiseDecisions, SizesAreDunnettsDesign) {
-  const std::vector<std::string> args{"pairwise",    "--df", "61",     "--control", "--sizes",
-                                      "20,10,15,30", "--t",  "2.5,-1", "--method",  "dunnett"};
+  const std::vector<std::string> args{"pairwise", "--df", "61", "--control", "--sizes", "20,10,15,30",
+                                      "--t", "2.5,-1", "--method", "dunnett"};
   const auto text = run_cli(args);
   ASSERT_EQ(text.status, 0) << text.err;
   EXPECT_EQ(text.out.substr(0, text.out.find('\n')),
@@ -417,8 +419,8 @@ TEST(PairwiseDecisions, SizesAreDunnettsDesign) {
 // The text form whole (the adjusted p-values in six digits, t in --digits
 // decimals), its Markdown the same cells, and JSON the CSV's numbers.
 TEST(PairwiseDecisions, EveryFormHoldsTheSameDecisions) {
-  const std::vector<std::string> args{"pairwise",     "--groups", "4",   "--df",       "20",       "--estimate",
-                                      "2.5,-1.1,3.6", "--se",     "0.9", "--adjusted", "--method", "tukey,holm,bh"};
+  const std::vector<std::string> args{"pairwise", "--groups", "4", "--df", "20", "--estimate", "2.5,-1.1,3.6",
+                                      "--se", "0.9", "--adjusted", "--method", "tukey,holm,bh"};
   const auto text = run_cli(args);
   ASSERT_EQ(text.status, 0) << text.err;
   EXPECT_EQ(text.err, "");
