@@ -125,10 +125,11 @@ double deep_log(std::string_view field) {
 
 FieldReading read_field(std::string_view field, const ValueRule& rule) {
   std::string_view text = trimmed(field);
-  if (text.empty() || same_name(text, "na") || same_name(text, "nan")) return {kMissing, Fault::kNone};
+  const Fault missing = rule.takes_missing ? Fault::kNone : Fault::kMissing;
+  if (text.empty() || same_name(text, "na") || same_name(text, "nan")) return {kMissing, missing};
   if (rule.missing != nullptr &&
       std::any_of(rule.missing->begin(), rule.missing->end(), [text](const std::string& token) { return text == token; })) {
-    return {kMissing, Fault::kNone};
+    return {kMissing, missing};
   }
   if (text.front() == '+' && text.size() > 1 && text[1] != '-' && text[1] != '+') text.remove_prefix(1);
   if (rule.infinity && (same_name(text, "inf") || same_name(text, "infinity"))) {
@@ -181,9 +182,13 @@ void refuse_field(std::string_view place, std::string_view field, Fault fault, c
     case Fault::kNone:
       why = "is not a finite number";
       break;
+    case Fault::kMissing:
+      why = "is missing";
+      break;
   }
   throw InputError(std::string(place) + ": " + quoted_given(field) + " " + why + "; accepted: " +
-                   std::string(rule.accepted) + ", or empty, NA or NaN for a missing value");
+                   std::string(rule.accepted) +
+                   (rule.takes_missing ? ", or empty, NA or NaN for a missing value" : ", in every row"));
 }
 
 void read_plain(std::string_view text, const ValueRule& rule, std::string_view unit, std::size_t number,

@@ -32,6 +32,9 @@ struct ValueRule {
   std::vector<double>* deep = nullptr;
   // The input's own tokens of a missing value (--missing), beside empty, NA and NaN.
   const std::vector<std::string>* missing = nullptr;
+  // Whether a field may be missing at all: where every row must hold a
+  // value, a missing one is a fault.
+  bool takes_missing = true;
 };
 
 // The log `ValueRule::deep` keeps of a field read as a value below the
@@ -39,7 +42,7 @@ struct ValueRule {
 double deep_log(std::string_view field);
 
 // Why a field is not taken.
-enum class Fault : unsigned char { kNone, kNotNumber, kBelow, kAbove, kNotFinite };
+enum class Fault : unsigned char { kNone, kNotNumber, kBelow, kAbove, kNotFinite, kMissing };
 struct FieldReading {
   double value;  // NaN when missing
   Fault fault;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "adjust/adjust.hpp"
 #include "command/answer_form.hpp"
 #include "command/names.hpp"
 #include "command/rate_methods.hpp"
@@ -107,6 +108,26 @@ std::vector<std::string> rate_method_words() {
   return words;
 }
 
+// adjust's methods, with fdr and all.
+std::vector<std::string> decision_method_words() {
+  std::vector<std::string> words;
+  for (const adjust::MethodInfo& info : adjust::methods()) words.emplace_back(info.name);
+  words.emplace_back(kFdr);
+  words.emplace_back(kAll);
+  return words;
+}
+
+// The families' own single steps, and adjust's methods that are not adaptive.
+std::vector<std::string> pairwise_method_words() {
+  std::vector<std::string> words{"tukey", "dunnett"};
+  for (const adjust::MethodInfo& info : adjust::methods()) {
+    if (!info.adaptive) words.emplace_back(info.name);
+  }
+  words.emplace_back(kFdr);
+  words.emplace_back(kAll);
+  return words;
+}
+
 std::vector<std::string> form_words() {
   std::vector<std::string> words;
   for (const FormName& form : kFormNames) words.emplace_back(form.name);
@@ -149,6 +170,7 @@ constexpr std::string_view kPairwiseExamples = R"(Examples:
   bonferroni pairwise --groups 3 --df 12 --estimate 2.5,-1.1,3.6 --se 0.9 --adjusted
   bonferroni pairwise --groups 5 --df 45 --control --t 2.9,-1.2 --method dunnett,holm
   bonferroni pairwise --df 61 --control --sizes 20,10,15,30 --t 2.5,-1,2.2
+  bonferroni pairwise --groups 3 --df 12 --input results.csv --estimate diff --se se --label contrast
 
 Each value is on the t scale (a difference over its standard error), for the
 same design and alpha; the smallest is marked. With --estimate and --se, the
@@ -158,8 +180,9 @@ its t, its p-value from Student's t with the error df, and per method its
 adjusted p-value over all the design's comparisons and its verdict at alpha.
 Fewer values than comparisons: the stepwise methods count the others as
 p-values of 1, exact when theirs are above every p-value given.
+With --input, --estimate, --se and --t name the table's columns.
 Exit status: 0 answered; 1 the answer could not be written;
-2 the command line was not understood.)";
+2 the command line or the input was not taken.)";
 
 // One row per option and command group with its own help; a command's
 // options come in the order of its rows.
@@ -210,7 +233,7 @@ const OptionRow kRows[] = {
      "the page's option, taken alone: bonferroni --printer DEST", true},
     {"--method", &OptionTexts::method, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "LIST",
      "bonferroni (default), sidak, holm, holm-sidak, hochberg, hommel, bh (fdr), by, or all of these; "
-     "qvalue (Storey), bky (two-stage adaptive BH); e.g. holm,bh"},
+     "qvalue (Storey), bky (two-stage adaptive BH); e.g. holm,bh", false, decision_method_words},
     {"--pi0", &OptionTexts::pi0, nullptr, bit(Command::kObserved) | bit(Command::kAdjust), "HOW",
      "qvalue's estimate of the share of true nulls: smoother (default), bootstrap, or a lambda in [0, 1)", false,
      pi0_words},
@@ -315,16 +338,22 @@ const OptionRow kRows[] = {
      "with --control: the group sizes n0,n1,..., the control's first (K is their count), for Dunnett's (default: "
      "equal sizes)"},
     {"--estimate", &OptionTexts::estimate, nullptr, bit(Command::kPairwise), "LIST",
-     "differences of means: their simultaneous confidence intervals (one design)"},
+     "differences of means: their simultaneous confidence intervals (one design); with --input, their column"},
     {"--se", &OptionTexts::se, nullptr, bit(Command::kPairwise), "LIST",
-     "the standard errors of the differences, one each or one for all"},
+     "the standard errors of the differences, one each or one for all; with --input, their column"},
     {"--adjusted", nullptr, &OptionTexts::adjusted, bit(Command::kPairwise), nullptr,
      "decisions in place of the intervals: each difference's t, p-value, adjusted p-values and verdicts"},
     {"--t", &OptionTexts::t_values, nullptr, bit(Command::kPairwise), "LIST",
-     "the comparisons' t values (difference / se), in place of --estimate and --se: their decisions"},
+     "the comparisons' t values (difference / se), in place of --estimate and --se: their decisions; with --input, "
+     "their column"},
+    {"--input", &OptionTexts::input, nullptr, bit(Command::kPairwise), "FILE",
+     "a CSV table (TSV when its header has tabs) with a header row, a comparison a row (- for standard input): "
+     "--estimate, --se and --t name its columns, by name or 1-based number"},
+    {"--label", &OptionTexts::label, nullptr, bit(Command::kPairwise), "NAME",
+     "with --input: the column that names each comparison"},
     {"--method", &OptionTexts::method, nullptr, bit(Command::kPairwise), "LIST",
      "the decisions' methods: tukey (dunnett with --control), bonferroni, sidak, holm, holm-sidak, hochberg, "
-     "hommel, bh (fdr), by, or all of these (the default)"},
+     "hommel, bh (fdr), by, or all of these (the default)", false, pairwise_method_words},
     {"--tails", &OptionTexts::tails, nullptr, bit(Command::kPairwise), "N",
      "the decisions' p-values: 2 (default), or with --control 1, the treatments above the control", false,
      tails_words},

@@ -1,6 +1,7 @@
 #include "comparisons/comparison_command.hpp"
 
 #include "command/answer_output.hpp"
+#include "command/input_values.hpp"
 #include "command/usage_error.hpp"
 #include "comparisons/comparison_forms.hpp"
 #include "comparisons/comparison_options.hpp"
@@ -12,9 +13,12 @@ namespace bonferroni::cli {
 int run_comparison_command(Command command, const std::vector<std::string>& args, const Streams& streams) {
   ParsedComparison parsed;
   try {
-    parsed = parse_comparison_command_line(command, args);
+    parsed = parse_comparison_command_line(command, args, streams.in);
   } catch (const UsageError& error) {
     streams.err << "bonferroni: " << error.what() << " (see bonferroni " << command_word(command) << " --help)\n";
+    return kUsageStatus;
+  } catch (const InputError& error) {
+    streams.err << "bonferroni: " << error.what() << "\n";
     return kUsageStatus;
   }
   if (!parsed.request) return write_answer(streams, parsed.answer, kAnsweredStatus);

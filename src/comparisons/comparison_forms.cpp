@@ -7,6 +7,7 @@
 #include "command/csv_writer.hpp"
 #include "command/json_writer.hpp"
 #include "command/markdown_writer.hpp"
+#include "text/message_text.hpp"
 
 namespace bonferroni::cli {
 namespace {
@@ -138,7 +139,10 @@ void write_pairwise_laid_out(const ComparisonRequest& request, const std::vector
            (markdown ? "**\n\n" : "\n");
     // method, m, t, the mark, an interval per estimate, the rate controlled.
     std::vector<std::vector<std::string>> lines{{"method", "m", "t", ""}};
-    for (const double estimate : request.estimates) lines.front().push_back("estimate " + shortest_text(estimate));
+    for (std::size_t e = 0; e < request.estimates.size(); ++e) {
+      lines.front().push_back(request.labels.empty() ? "estimate " + shortest_text(request.estimates[e])
+                                                     : one_line_text(request.labels[e]));
+    }
     lines.front().push_back("controls");
     for (const FamilyValue& value : row.values) {
       std::vector<std::string> line{std::string(value.method),
@@ -190,7 +194,11 @@ void write_pairwise_records(const ComparisonRequest& request, const std::vector<
   } else {
     out += "groups,df,alpha,method,comparisons,t,smallest,controls";
     for (std::size_t e = 0; e < request.estimates.size(); ++e) {
-      out += ",lower " + std::to_string(e + 1) + ",upper " + std::to_string(e + 1);
+      const std::string name = request.labels.empty() ? std::to_string(e + 1) : request.labels[e];
+      for (const std::string_view bound : {"lower ", "upper "}) {
+        out += ',';
+        append_csv_field(out, std::string(bound) + name);
+      }
     }
     out += "\n";
   }
@@ -219,7 +227,13 @@ void write_pairwise_records(const ComparisonRequest& request, const std::vector<
           out += ",\"intervals\":[";
           for (std::size_t e = 0; e < request.estimates.size(); ++e) {
             const double half = value.value * request.errors[e];
-            out += e == 0 ? "{\"estimate\":" : ",{\"estimate\":";
+            out += e == 0 ? "{" : ",{";
+            if (!request.labels.empty()) {
+              out += "\"label\":";
+              append_json_string(out, request.labels[e]);
+              out += ',';
+            }
+            out += "\"estimate\":";
             append_json_number(out, request.estimates[e]);
             out += ",\"se\":";
             append_json_number(out, request.errors[e]);

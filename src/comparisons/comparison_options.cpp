@@ -12,6 +12,7 @@
 #include "command/number_list.hpp"
 #include "command/option_checks.hpp"
 #include "command/usage_error.hpp"
+#include "comparisons/comparison_input.hpp"
 #include "families/studentized_range.hpp"
 
 namespace bonferroni::cli {
@@ -138,16 +139,27 @@ void refuse_beyond_comparisons(const ComparisonRequest& request, std::string_vie
                    "; accepted: at most one value per comparison");
 }
 
-void read_pairwise(ComparisonRequest& request, const OptionTexts& texts) {
+void read_pairwise(ComparisonRequest& request, const OptionTexts& texts, std::istream* in) {
   request.control = texts.control;
   request.decisions = texts.adjusted || !texts.t_values.empty();
   if (!request.decisions) refuse_without_decisions(texts);
   read_tails(request, texts, request.control);
+  const bool from_table = !texts.input.empty();
+  const std::string_view values = from_table ? "NAME" : "LIST";
+  if (!texts.label.empty() && !from_table) {
+    throw UsageError("--label: taken only with --input; accepted: --input FILE --label NAME, the column that names "
+                     "each comparison");
+  }
   if (!texts.t_values.empty() && (!texts.estimate.empty() || !texts.se.empty())) {
-    throw UsageError(std::string(texts.estimate.empty() ? "--se" : "--estimate") +
-                     ": given with --t; accepted: --t LIST, or --estimate LIST with --se LIST");
+    throw UsageError(std::string(texts.estimate.empty() ? "--se" : "--estimate") + ": given with --t; accepted: --t " +
+                     std::string(values) + ", or --estimate " + std::string(values) + " with --se " +
+                     std::string(values));
   }
   if (texts.estimate.empty() && texts.se.empty() && texts.t_values.empty()) {
+    if (from_table) {
+      throw UsageError("--input: no column named; accepted: --input FILE with --estimate NAME and --se NAME, or "
+                       "--t NAME (by name or 1-based number)");
+    }
     if (texts.adjusted) {
       throw UsageError("--adjusted: nothing to decide; accepted: --adjusted with --estimate LIST and --se LIST, "
                        "or --t LIST");
@@ -155,18 +167,32 @@ void read_pairwise(ComparisonRequest& request, const OptionTexts& texts) {
     return;
   }
   if (texts.t_values.empty() && (texts.estimate.empty() || texts.se.empty())) {
-    throw UsageError(std::string(texts.estimate.empty() ? "--se" : "--estimate") +
-                     ": given alone; accepted: --estimate LIST with --se LIST");
+    throw UsageError(std::string(texts.estimate.empty() ? "--se" : "--estimate") + ": given alone; accepted: " +
+                     "--estimate " + std::string(values) + " with --se " + std::string(values));
   }
   if (request.groups.size() != 1 || request.dfs.size() != 1 || request.alphas.size() != 1) {
     throw UsageError(std::string(texts.t_values.empty() ? "--estimate" : "--t") + ": " +
                      (request.decisions ? "decisions" : "intervals") +
                      " are for one design; accepted: one --groups, one --df and one --alpha");
   }
+  std::optional<ComparisonColumns> table;
+  if (from_table) table = read_comparison_table(texts, in);
+  // Too many values are refused by the option that gave them.
+  const auto refuse_beyond = [&](std::string_view option, const std::string& given, std::size_t count) {
+    if (from_table) {
+      refuse_beyond_comparisons(request, "--input", texts.input, count);
+    } else {
+      refuse_beyond_comparisons(request, option, given, count);
+    }
+  };
   if (!texts.t_values.empty()) {
-    request.t_values =
-        numbers(texts.t_values, {"--t", "finite t values, e.g. 2.1,-2.9", any_finite, false, false, false});
-    refuse_beyond_comparisons(request, "--t", texts.t_values, request.t_values.size());
+    request.t_values = from_table ? std::move(table->t_values)
+                                  : numbers(texts.t_values, {"--t", "finite t values, e.g. 2.1,-2.9", any_finite, false,
+                                                             false, false});
+    refuse_beyond("--t", texts.t_values, request.t_values.size());
+  } else if (from_table) {
+    request.estimates = std::move(table->estimates);
+    request.errors = std::move(table->errors);
   } else {
     request.estimates =
         numbers(texts.estimate, {"--estimate", "finite numbers, e.g. 2.5,-1.1", any_finite, false, false, false});
@@ -178,14 +204,18 @@ void read_pairwise(ComparisonRequest& request, const OptionTexts& texts) {
                        " standard errors for " + std::to_string(request.estimates.size()) +
                        " estimates; accepted: one each, or one for all");
     }
-    if (request.decisions) refuse_beyond_comparisons(request, "--estimate", texts.estimate, request.estimates.size());
   }
+  if (request.decisions && texts.t_values.empty()) {
+    refuse_beyond("--estimate", texts.estimate, request.estimates.size());
+  }
+  if (from_table) request.labels = std::move(table->labels);
   if (request.decisions) request.methods = decision_methods_of(texts.method, request.control);
 }
 
 }  // namespace
 
-ParsedComparison parse_comparison_command_line(Command command, const std::vector<std::string>& args) {
+ParsedComparison parse_comparison_command_line(Command command, const std::vector<std::string>& args,
+                                               std::istream* in) {
   CommandOptions options(command);
   CLI::App& app = options.app;
   const OptionTexts& texts = options.texts;
@@ -227,7 +257,7 @@ ParsedComparison parse_comparison_command_line(Command command, const std::vecto
                            : numbers(texts.observed, {"--observed", "finite t values, e.g. 2.1,-2.9", any_finite, false,
                                                       false, false});
   }
-  if (command == Command::kPairwise) read_pairwise(request, texts);
+  if (command == Command::kPairwise) read_pairwise(request, texts, in);
   request.form = form_option(texts.format);
   request.digits = digits_option(texts.digits);
   return {std::move(request), ""};

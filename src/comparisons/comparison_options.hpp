@@ -2,6 +2,7 @@
 // the option table (command/option_table.cpp).
 #pragma once
 
+#include <istream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,8 +17,10 @@ struct ParsedComparison {
   std::string answer;
 };
 
-// The arguments of `command` (kTukey, kDunnett or kPairwise) after its word.
-// Throws UsageError.
-ParsedComparison parse_comparison_command_line(Command command, const std::vector<std::string>& args);
+// The arguments of `command` (kTukey, kDunnett or kPairwise) after its word;
+// `in` is read where pairwise's --input is "-". Throws UsageError, and
+// InputError for a table that is not taken.
+ParsedComparison parse_comparison_command_line(Command command, const std::vector<std::string>& args,
+                                               std::istream* in = nullptr);
 
 }  // namespace bonferroni::cli

@@ -22,6 +22,7 @@ struct ComparisonRequest {
   bool control = false;              // pairwise: many to one
   std::vector<double> estimates;     // pairwise: differences for the intervals
   std::vector<double> errors;        // and their standard errors, one each
+  std::vector<std::string> labels;   // pairwise --input --label: each comparison's name
   // pairwise's decisions (--adjusted, or --t): from the estimates and their
   // errors, or from the t values given, each comparison's adjusted p-values.
   bool decisions = false;

@@ -9,6 +9,7 @@
 #include "command/json_writer.hpp"
 #include "command/markdown_writer.hpp"
 #include "comparisons/comparison_forms.hpp"
+#include "text/message_text.hpp"
 
 namespace bonferroni::cli {
 namespace {
@@ -49,6 +50,7 @@ std::vector<std::string> caption(const ComparisonRequest& request, const Pairwis
 // The columns' names, as CSV and JSON have them and text and Markdown head them.
 std::vector<std::string> column_names(const ComparisonRequest& request, const PairwiseDecisions& decisions) {
   std::vector<std::string> names{"row"};
+  if (!request.labels.empty()) names.emplace_back("label");
   if (from_estimates(request)) names.insert(names.end(), {"estimate", "se"});
   names.insert(names.end(), {"t", "p"});
   for (const MethodVerdicts& verdicts : decisions.methods) {
@@ -62,11 +64,14 @@ std::vector<std::string> column_names(const ComparisonRequest& request, const Pa
 // in the request's decimals and p-values in six significant digits.
 struct Field {
   double number = 0;
-  enum class Kind { kPlain, kT, kP, kVerdict } kind = Kind::kPlain;  // plain: the row's number, what was given
+  // plain: the row's number, what was given; label: the row's name, from the table
+  enum class Kind { kPlain, kT, kP, kVerdict, kLabel } kind = Kind::kPlain;
+  std::string_view label = {};
 };
 
 std::vector<Field> row_fields(const ComparisonRequest& request, const PairwiseDecisions& decisions, std::size_t row) {
   std::vector<Field> fields{{static_cast<double>(row + 1), Field::Kind::kPlain}};
+  if (!request.labels.empty()) fields.push_back({0, Field::Kind::kLabel, request.labels[row]});
   if (from_estimates(request)) {
     fields.push_back({request.estimates[row], Field::Kind::kPlain});
     fields.push_back({request.errors[row], Field::Kind::kPlain});
@@ -89,6 +94,8 @@ std::string shown_text(const ComparisonRequest& request, const Field& field) {
       return fixed_text(field.number, request.digits);
     case Field::Kind::kP:
       return rate_text(field.number);
+    case Field::Kind::kLabel:
+      return one_line_text(field.label);
     case Field::Kind::kPlain:
       break;
   }
@@ -98,6 +105,8 @@ std::string shown_text(const ComparisonRequest& request, const Field& field) {
 void append_record_field(std::string& out, const Field& field) {
   if (field.kind == Field::Kind::kVerdict) {
     out += field.number != 0 ? "true" : "false";
+  } else if (field.kind == Field::Kind::kLabel) {
+    append_json_string(out, field.label);
   } else {
     append_json_number(out, field.number);
   }
@@ -150,6 +159,8 @@ void write_csv(const ComparisonRequest& request, const PairwiseDecisions& decisi
       if (c > 0) out += ',';
       if (fields[c].kind == Field::Kind::kVerdict) {
         append_record_field(out, fields[c]);
+      } else if (fields[c].kind == Field::Kind::kLabel) {
+        append_csv_field(out, fields[c].label);
       } else {
         append_shortest_text(out, fields[c].number);
       }

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "adjust/adjust.hpp"
 #include "command/option_table.hpp"
 #include "command/usage_error.hpp"
 
@@ -387,21 +386,6 @@ std::string completion_script(const CompletedCommands& commands, std::string_vie
 
 namespace {
 
-// The words --method of a decision takes: the adjust library's methods, below
-// the option table, and the table's words beside them.
-std::vector<std::string> decision_method_words() {
-  std::vector<std::string> words;
-  for (const adjust::MethodInfo& info : adjust::methods()) words.emplace_back(info.name);
-  words.emplace_back(kFdr);
-  words.emplace_back(kAll);
-  return words;
-}
-
-std::vector<std::string> option_words(Command command, const std::string& name) {
-  const bool decision = command == Command::kObserved || command == Command::kAdjust;
-  return decision && name == "--method" ? decision_method_words() : value_words(command, name);
-}
-
 // A command's options as its parser has them, in its --help's order, and the
 // words of its operand (the statistic), when it takes one.
 struct CommandWords {
@@ -415,7 +399,7 @@ CommandWords words_of(Command command) {
   for (const CLI::Option* option : parser.app.get_options()) {
     if (option->get_group().empty()) continue;  // hidden
     if (option->get_positional() && !option->nonpositional()) {
-      words.statistics = option_words(command, option->get_name());
+      words.statistics = value_words(command, option->get_name());
       continue;
     }
     CompletedOption entry;
@@ -424,7 +408,7 @@ CommandWords words_of(Command command) {
     entry.description = option->get_description();
     if (option->get_items_expected_max() != 0) {
       entry.value_name = option->get_type_name();
-      entry.values = option_words(command, entry.names.front());
+      entry.values = value_words(command, entry.names.front());
     }
     words.options.push_back(std::move(entry));
   }

@@ -76,7 +76,7 @@ TEST(ComparisonOptions, EachRefusalSaysWhatIsTaken) {
       {{"pairwise", "--groups", "3", "--df", "10", "--observed", "1"},
        "bonferroni: \"--observed\" belongs to bonferroni dunnett, bonferroni tukey and observations (bonferroni z, t, "
        "f, r or chi2 --observed), not to bonferroni pairwise; accepted: --groups, --df, --alpha, --control, --sizes, "
-       "--estimate, --se, --adjusted, --t, --method, --tails, --format, --digits, --help, --version (see bonferroni "
+       "--estimate, --se, --adjusted, --t, --input, --label, --method, --tails, --format, --digits, --help, --version (see bonferroni "
        "pairwise --help)\n"},
       {{"pairwise", "--groups", "3,4", "--df", "10", "--estimate", "1", "--se", "1"},
        "bonferroni: --estimate: intervals are for one design; accepted: one --groups, one --df and one --alpha "
