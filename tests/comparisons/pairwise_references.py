@@ -4,6 +4,7 @@
 Worked out with mpmath alone (pyenv python3, mpmath 1.3.0) at 40 digits, from
 the definitions, apart from the C++ code:
 
+  t is the double nearest the decimal given, as the program reads it.
   p-value of Student's t with v df: two-sided I_{v/(v+t^2)}(v/2, 1/2), one-sided
   half of it above 0 and 1 - half below (v infinite: erfc(|t|/sqrt 2), or its
   half); then over m comparisons, the ones not given as p-values of 1:
@@ -29,7 +30,7 @@ METHODS = ["bonferroni", "sidak", "holm", "holm-sidak", "hochberg", "hommel", "b
 
 
 def p_value(t, v, tails):
-    t = mp.mpf(t)
+    t = mp.mpf(float(t))  # the double the program reads
     if v == "inf":
         both = mp.erfc(abs(t) / mp.sqrt(2))
     else:
