@@ -202,6 +202,64 @@ Real stepped_root(const Quantile& quantile, const Residual& residual_at, const D
   return steps.x;
 }
 
+// Below 1 df the long double tails cannot settle the last bit alone: their
+// relative error moves the root by tail / (x density) times as much (the
+// inverse of the tail's logarithmic slope), up to 2 / df times far out in the
+// lower tail, 2^11 at the smallest df. Yet that factor is known at the root,
+// so Newton's steps run in long double and the error bound they leave decides
+// what the 113-bit residual must do. Where the bound is below kSmallDfSure of
+// the gap to the next double, only a root within the bound of a midpoint
+// takes the 113-bit residual there: the true root then lies between the far
+// midpoints of the two doubles beside it, and the sign at the near one picks
+// the nearer double. Else 113-bit steps start from the long double root (one
+// or two, where from Boost's first value they took three or four), and where
+// they run out, `again` gives the root as the 113-bit steps alone found it.
+// The bound is the sum of:
+// - the tail's error, kSmallDfTailError (128 units of 2^-64) relative, times
+//   that factor;
+// - the roundings of the tails' arguments (x / 2, df1 f, the beta variable
+//   from f, the nearby point of f_residual), kArgumentError (64 units);
+// - the long double step still left at the root, twice over.
+// Against mpmath at 50 digits over 100,000 random cells below 1 df
+// (chi-squared, F with an infinite df2, F with either df below 1 and the
+// other from 0.001 to 1e10; rates from 1e-116 to 0.999), the long double
+// root was at most 31 units of 2^-64 times the factor off where the factor
+// is above 1/2, and no root that the bound lets round without 113-bit steps
+// was off by more than 0.12 of it.
+constexpr Real kSmallDfTailError = 0x1p-57L;
+constexpr Real kArgumentError = 0x1p-58L;
+constexpr Real kSmallDfSure = 0.25L;
+
+template <typename Residual, typename Density, typename WideResidual, typename Again>
+double rounded_below_one_df(Real root, double q, const Residual& residual_at, const Density& density,
+                            const WideResidual& wide_residual_at, const Again& again) {
+  if (std::isnan(root) || std::isinf(root) || std::fabs(root) > std::numeric_limits<double>::max() * 2.0L) {
+    return rounded(root, wide_residual_at, wide_residual_at);
+  }
+  const Real slope = density(root);
+  const Real left = residual_at(root) / slope;
+  const Real tail = q <= 0.5 ? Real(q) : 1 - Real(q);
+  const Real relative =
+      kSmallDfTailError * tail / (std::fabs(root) * slope) + kArgumentError + 2 * std::fabs(left / root);
+  // A double's gap is at least 2^-53 of its value.
+  const Real in_gaps = relative * 0x1p53L;
+  if (in_gaps < kSmallDfSure) return rounded(root, wide_residual_at, wide_residual_at, Real(0.5) - in_gaps);
+  const Steps steps = newton_steps(root, wide_residual_at, density);
+  return rounded(steps.ran_out ? again() : steps.x, wide_residual_at, wide_residual_at);
+}
+
+// refined's steps for a df below 1: in long double from the first value, then
+// as rounded_below_one_df decides, the 113-bit steps from the first value
+// where the others run out.
+template <typename Residual, typename Density, typename WideResidual>
+double refined_below_one_df(Real first, double q, const Residual& residual_at, const Density& density,
+                            const WideResidual& wide_residual_at) {
+  if (std::isnan(first) || std::isinf(first)) return static_cast<double>(first);
+  if (std::fabs(first) > std::numeric_limits<double>::max() * 2.0L) return std::copysign(kInf, double(first));
+  return rounded_below_one_df(newton(first, residual_at, density), q, residual_at, density, wide_residual_at,
+                              [&] { return newton(first, wide_residual_at, density); });
+}
+
 // The normal distribution's residual at z >= 0 for an upper tail q <= 1/2:
 // the tail through erfc, which keeps the far tail's digits, less q; near the
 // middle (q above 1/4), 1/2 - q less the part between 0 and z through erf, so
@@ -250,10 +308,9 @@ double critical_t_upper(double df, double q) {
   return nearest_double(root, residual_at, [&](Real t) { return t_residual_wide(df, q, t); });
 }
 
-// Chi-squared's residual at x: in 113 bits with a df below 1, by Temme's
-// expansion with a large df near its middle (every quantile lies there).
+// Chi-squared's residual at x in long double: by Temme's expansion with a
+// large df near its middle (every quantile lies there).
 Real chi_square_residual(double df, double q, Real x) {
-  if (df < kWideSmallDf) return chi_square_residual_wide(df, q, x);
   const Real a = Real(df) / 2;
   if (takes_large_gamma(a, x / 2)) {
     return residual([&](Side side, Real at) { return large_gamma_tail(a, side, at / 2); }, q, x);
@@ -418,9 +475,10 @@ double critical_f(double df1, double df2, double p) {
     // no rounding of its own.
     const Real first = chi_square_first(df1, p) / df1;
     const auto residual_at = [&](Real f) { return chi_square_residual(df1, p, df1 * f); };
-    return refined(
-        first, residual_at, [&](Real f) { return df1 * chi_square_density(df1, df1 * f); }, residual_at,
-        [&](Real f) { return chi_square_residual_wide(df1, p, f, df1); });
+    const auto density = [&](Real f) { return df1 * chi_square_density(df1, df1 * f); };
+    const auto wide_residual = [&](Real f) { return chi_square_residual_wide(df1, p, f, df1); };
+    if (df1 < kWideSmallDf) return refined_below_one_df(first, p, residual_at, density, wide_residual);
+    return refined(first, residual_at, density, residual_at, wide_residual);
   }
   // F's upper tail at f is the lower tail of Beta(df2 / 2, df1 / 2) at
   // x = df2 / (df2 + df1 f). Solving for that x, small where p is, and taking
@@ -449,15 +507,21 @@ double critical_f(double df1, double df2, double p) {
     case FTails::kWide:
       break;
   }
-  return rounded(stepped_root(quantile, wide_residual, density), wide_residual, wide_residual);
+  const auto wide_root = [&] { return stepped_root(quantile, wide_residual, density); };
+  if (std::min(df1, df2) < kWideSmallDf) {
+    return rounded_below_one_df(stepped_root(quantile, long_residual, density), p, long_residual, density,
+                                wide_residual, wide_root);
+  }
+  return rounded(wide_root(), wide_residual, wide_residual);
 }
 
 double critical_chi_square(double df, double p) {
   const Real first = chi_square_first(df, p);
   const auto residual_at = [&](Real x) { return chi_square_residual(df, p, x); };
-  return refined(
-      first, residual_at, [&](Real x) { return chi_square_density(df, x); }, residual_at,
-      [&](Real x) { return chi_square_residual_wide(df, p, x); });
+  const auto density = [&](Real x) { return chi_square_density(df, x); };
+  const auto wide_residual = [&](Real x) { return chi_square_residual_wide(df, p, x); };
+  if (df < kWideSmallDf) return refined_below_one_df(first, p, residual_at, density, wide_residual);
+  return refined(first, residual_at, density, residual_at, wide_residual);
 }
 
 }  // namespace bonferroni::exact
