@@ -207,13 +207,14 @@ Real stepped_root(const Quantile& quantile, const Residual& residual_at, const D
 // inverse of the tail's logarithmic slope), up to 2 / df times far out in the
 // lower tail, 2^11 at the smallest df. Yet that factor is known at the root,
 // so Newton's steps run in long double and the error bound they leave decides
-// what the 113-bit residual must do. Where the bound is below half the gap
-// to the next double (kSmallDfSure, a little less), only a root within the
+// what the 113-bit residual must do. Where the bound is below kSmallDfSure,
+// a little under half the gap to the next double, only a root within the
 // bound of a midpoint takes the 113-bit residual there: the true root then
 // lies between the far midpoints of the two doubles beside it, and the sign
-// at the near one picks the nearer double. Else 113-bit steps start from the long double root (one
-// or two, where from Boost's first value they took three or four), and where
-// they run out, `again` gives the root as the 113-bit steps alone found it.
+// at the near one picks the nearer double. Else 113-bit steps start from the
+// long double root (one or two, where from Boost's first value they took
+// three or four), and where they run out, `again` gives the root as the
+// 113-bit steps alone found it.
 // The bound is the sum of:
 // - the tail's error, kSmallDfTailError (128 units of 2^-64) relative, times
 //   that factor;
@@ -238,10 +239,9 @@ constexpr Real kSmallDfSure = 0.45L;
 
 // `steps(residual_at, density)` takes the long double steps and gives their
 // root; `log_slope(x)` is x g'(x) / g(x); `argument_error` the arguments'
-// term. The last step is watched through
-// the residual and density the steps call: it counts only where both were
-// taken at the same point and the step from there, small enough to end the
-// steps, led to the root.
+// term. The last step is watched through the residual and density the steps
+// call: it counts only where both were taken at the same point and the step
+// from there, small enough to end the steps, led to the root.
 template <typename LongSteps, typename Residual, typename Density, typename LogSlope, typename WideResidual,
           typename Again>
 double rounded_below_one_df(const LongSteps& steps, double q, Real argument_error, const Residual& residual_at,
@@ -265,8 +265,8 @@ double rounded_below_one_df(const LongSteps& steps, double q, Real argument_erro
   }
   const Real last = residual / slope;
   const Real step = std::fabs(last / root);
-  const bool ended = residual_point == slope_point && slope > 0 && root == residual_point + last &&
-                     step <= 0x1p-45L;
+  const bool ended = residual_point == slope_point && slope > 0 && std::isfinite(slope) &&
+                     root == residual_point + last && step <= 0x1p-45L;
   if (ended) {
     const Real tail = q <= 0.5 ? Real(q) : 1 - Real(q);
     const Real relative = kSmallDfTailError * tail / (std::fabs(root) * slope) + argument_error +
@@ -279,9 +279,9 @@ double rounded_below_one_df(const LongSteps& steps, double q, Real argument_erro
   return rounded(wide_steps.ran_out ? again() : wide_steps.x, wide_residual_at, wide_residual_at);
 }
 
-// refined's steps for chi-squared below 1 df: in long double from the first value, then
-// as rounded_below_one_df decides, the 113-bit steps from the first value
-// where the others run out.
+// refined's steps for chi-squared below 1 df: in long double from the first
+// value, then as rounded_below_one_df decides; the 113-bit steps from the
+// first value where the others run out.
 template <typename Residual, typename Density, typename LogSlope, typename WideResidual>
 double refined_below_one_df(Real first, double q, const Residual& residual_at, const Density& density,
                             const LogSlope& log_slope, const WideResidual& wide_residual_at) {
@@ -556,7 +556,8 @@ double critical_f(double df1, double df2, double p) {
   if (std::min(df1, df2) < kWideSmallDf) {
     return rounded_below_one_df(
         [&](const auto& residual, const auto& slope) { return stepped_root(quantile, residual, slope); }, p,
-        kFArgumentError, long_residual, density, [&](Real f) { return f_log_slope(df1, df2, f); }, wide_residual, wide_root);
+        kFArgumentError, long_residual, density, [&](Real f) { return f_log_slope(df1, df2, f); }, wide_residual,
+        wide_root);
   }
   return rounded(wide_root(), wide_residual, wide_residual);
 }
