@@ -427,7 +427,9 @@ enum class FTails {
   // it within 2^-90 relative, where Boost's inverse in plain double took two.
   kLongThenWide,
   // Else (a df below 1, or a df1 above 2000 with a df2 up to 2000, whose long
-  // double root may be 10^5 ulp off): in 113 bits.
+  // double root may be 10^5 ulp off): in 113 bits; below 1 df after long
+  // double steps whose error bound may leave only a midpoint to them
+  // (rounded_below_one_df).
   kWide,
 };
 
