@@ -96,8 +96,9 @@ constexpr std::string_view kFTable = "F table, upper 5 % and 1 % points (Biometr
 constexpr std::string_view kChiTable = "chi-squared table, upper 5 % and 1 % points";
 constexpr std::string_view kRTable = "critical r table, two-tailed";
 constexpr std::string_view kMpmath = "mpmath 1.3.0, 50 digits";
-// The tail equation solved by two secant steps from a root 1e-15 off, written
-// to 30 digits.
+// The tails by gammainc and by the incomplete beta's continued fraction as
+// tests/reference/check_exact.py takes them, the tail equation solved by two
+// secant steps from a root within 1e-14, written to 30 digits.
 constexpr std::string_view kMpmathSecant = "mpmath 1.3.0, 50 digits, secant steps";
 
 const ExactCase kExactCases[] = {
