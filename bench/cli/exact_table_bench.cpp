@@ -67,7 +67,9 @@ BENCHMARK(BM_CellCost)->ArgsProduct({{0, 1, 2, 3}, {1, 0}})->Unit(benchmark::kMi
 // One cell on one thread by band, 1,000 cells a table: the common df-100
 // cells, and the large and small df whose tails take another route (Temme's
 // expansion for chi-squared above 1e5 df, F's 113-bit tails, which with a
-// df2 above 2000 and a small df1 settle only a midpoint).
+// df2 above 2000 and a small df1 settle only a midpoint; df below 1 for
+// chi-squared and either of F's, F with an infinite df2, and F with a df1
+// above 2000 beside a df2 up to 2000).
 const std::vector<std::vector<std::string>> kBandTables{
     {"chi2", "--df", "100", "-m", "1-1000"},
     {"chi2", "--df", "1e10", "-m", "1-1000"},
@@ -77,6 +79,11 @@ const std::vector<std::vector<std::string>> kBandTables{
     {"f", "--df1", "0.5", "--df2", "10", "-m", "1-1000"},
     {"f", "--df1", "1e9", "--df2", "1e9", "-m", "1-1000"},
     {"t", "--df", "100", "-m", "1-1000"},
+    {"chi2", "--df", "0.01", "-m", "1-1000"},
+    {"f", "--df1", "10", "--df2", "0.5", "-m", "1-1000"},
+    {"f", "--df1", "0.5", "--df2", "inf", "-m", "1-1000"},
+    {"f", "--df1", "1e4", "--df2", "10", "-m", "1-1000"},
+    {"f", "--df1", "1e6", "--df2", "1000", "-m", "1-1000"},
 };
 constexpr double kCellsPerBandTable = 1000;
 
@@ -90,7 +97,10 @@ void BM_BandCellCost(benchmark::State& state) {
   state.counters["per_cell"] = benchmark::Counter(
       kCellsPerBandTable, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_BandCellCost)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BandCellCost)
+    ->DenseRange(0, static_cast<int>(kBandTables.size()) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace bonferroni::bench

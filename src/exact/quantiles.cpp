@@ -202,6 +202,96 @@ Real stepped_root(const Quantile& quantile, const Residual& residual_at, const D
   return steps.x;
 }
 
+// Below 1 df the long double tails cannot settle the last bit alone: their
+// relative error moves the root by tail / (x density) times as much (the
+// inverse of the tail's logarithmic slope), up to 2 / df times far out in the
+// lower tail, 2^11 at the smallest df. Yet that factor is known at the root,
+// so Newton's steps run in long double and the error bound they leave decides
+// what the 113-bit residual must do. Where the bound is below kSmallDfSure,
+// a little under half the gap to the next double, only a root within the
+// bound of a midpoint takes the 113-bit residual there: the true root then
+// lies between the far midpoints of the two doubles beside it, and the sign
+// at the near one picks the nearer double. Else 113-bit steps start from the
+// long double root (one or two, where from Boost's first value they took
+// three or four), and where they run out, `again` gives the root as the
+// 113-bit steps alone found it.
+// The bound is the sum of:
+// - the tail's error, kSmallDfTailError (128 units of 2^-64) relative, times
+//   that factor;
+// - the roundings of the root, of its last step and of the tails'
+//   arguments: for F (the beta variable from f, the nearby point of
+//   f_residual), kFArgumentError (64 units); for chi-squared (df1 f with an
+//   infinite df2; x / 2 is exact), kChiSquareArgumentError (16 units);
+// - what the last long double step d (relative) left: the density's error
+//   times d, at most 2^-16 d for the few digits it keeps, and Newton's own
+//   d^2 |x g' / g| / 2 (g the density), taken twice.
+// Against mpmath at 50 digits over 200,000 random cells below 1 df
+// (chi-squared, F with an infinite df2, F with either df below 1 and the
+// other from 0.001 to 1e10; rates from 1e-116 to 0.999), the long double
+// root was at most 50 units of 2^-64 times the factor off where the factor
+// is above 1/2, and no root that the bound lets round without 113-bit steps
+// was off by more than 0.16 of it.
+constexpr Real kSmallDfTailError = 0x1p-57L;
+constexpr Real kFArgumentError = 0x1p-58L;
+constexpr Real kChiSquareArgumentError = 0x1p-60L;
+constexpr Real kDensityError = 0x1p-16L;
+constexpr Real kSmallDfSure = 0.45L;
+
+// `steps(residual_at, density)` takes the long double steps and gives their
+// root; `log_slope(x)` is x g'(x) / g(x); `argument_error` the arguments'
+// term. The last step is watched through the residual and density the steps
+// call: it counts only where both were taken at the same point and the step
+// from there, small enough to end the steps, led to the root.
+template <typename LongSteps, typename Residual, typename Density, typename LogSlope, typename WideResidual,
+          typename Again>
+double rounded_below_one_df(const LongSteps& steps, double q, Real argument_error, const Residual& residual_at,
+                            const Density& density, const LogSlope& log_slope, const WideResidual& wide_residual_at,
+                            const Again& again) {
+  Real residual_point = kNaN;
+  Real residual = kNaN;
+  Real slope_point = kNaN;
+  Real slope = kNaN;
+  const Real root = steps(
+      [&](Real x) {
+        residual_point = x;
+        return residual = residual_at(x);
+      },
+      [&](Real x) {
+        slope_point = x;
+        return slope = density(x);
+      });
+  if (std::isnan(root) || std::isinf(root) || std::fabs(root) > std::numeric_limits<double>::max() * 2.0L) {
+    return rounded(root, wide_residual_at, wide_residual_at);
+  }
+  const Real last = residual / slope;
+  const Real step = std::fabs(last / root);
+  const bool ended = residual_point == slope_point && slope > 0 && std::isfinite(slope) &&
+                     root == residual_point + last && step <= 0x1p-45L;
+  if (ended) {
+    const Real tail = q <= 0.5 ? Real(q) : 1 - Real(q);
+    const Real relative = kSmallDfTailError * tail / (std::fabs(root) * slope) + argument_error +
+                          2 * (kDensityError * step + step * step * std::fabs(log_slope(root)) / 2);
+    // A double's gap is at least 2^-53 of its value.
+    const Real in_gaps = relative * 0x1p53L;
+    if (in_gaps < kSmallDfSure) return rounded(root, wide_residual_at, wide_residual_at, Real(0.5) - in_gaps);
+  }
+  const Steps wide_steps = newton_steps(root, wide_residual_at, density);
+  return rounded(wide_steps.ran_out ? again() : wide_steps.x, wide_residual_at, wide_residual_at);
+}
+
+// refined's steps for chi-squared below 1 df: in long double from the first
+// value, then as rounded_below_one_df decides; the 113-bit steps from the
+// first value where the others run out.
+template <typename Residual, typename Density, typename LogSlope, typename WideResidual>
+double refined_below_one_df(Real first, double q, const Residual& residual_at, const Density& density,
+                            const LogSlope& log_slope, const WideResidual& wide_residual_at) {
+  if (std::isnan(first) || std::isinf(first)) return static_cast<double>(first);
+  if (std::fabs(first) > std::numeric_limits<double>::max() * 2.0L) return std::copysign(kInf, double(first));
+  return rounded_below_one_df([&](const auto& residual, const auto& slope) { return newton(first, residual, slope); },
+                              q, kChiSquareArgumentError, residual_at, density, log_slope, wide_residual_at,
+                              [&] { return newton(first, wide_residual_at, density); });
+}
+
 // The normal distribution's residual at z >= 0 for an upper tail q <= 1/2:
 // the tail through erfc, which keeps the far tail's digits, less q; near the
 // middle (q above 1/4), 1/2 - q less the part between 0 and z through erf, so
@@ -250,10 +340,9 @@ double critical_t_upper(double df, double q) {
   return nearest_double(root, residual_at, [&](Real t) { return t_residual_wide(df, q, t); });
 }
 
-// Chi-squared's residual at x: in 113 bits with a df below 1, by Temme's
-// expansion with a large df near its middle (every quantile lies there).
+// Chi-squared's residual at x in long double: by Temme's expansion with a
+// large df near its middle (every quantile lies there).
 Real chi_square_residual(double df, double q, Real x) {
-  if (df < kWideSmallDf) return chi_square_residual_wide(df, q, x);
   const Real a = Real(df) / 2;
   if (takes_large_gamma(a, x / 2)) {
     return residual([&](Side side, Real at) { return large_gamma_tail(a, side, at / 2); }, q, x);
@@ -269,6 +358,10 @@ Real chi_square_density(double df, Real x) {
     return bm::gamma_p_derivative(T(df) / 2, at / 2, policy) / 2;
   });
 }
+
+// x g'(x) / g(x) for chi-squared's density g, whose x^(df / 2 - 1) e^(-x / 2)
+// gives it outright.
+Real chi_square_log_slope(double df, Real x) { return Real(df) / 2 - 1 - x / 2; }
 
 // A first value for chi-squared's quantile with upper tail q: with a large df
 // Boost's inverse takes its series' sqrt(df) terms at every step, so there the
@@ -305,6 +398,12 @@ Real f_density(double df1, double df2, Real f) {
   });
 }
 
+// f g'(f) / g(f) for F's density g, whose f^(df1 / 2 - 1) times
+// (df2 + df1 f)^(-(df1 + df2) / 2) gives it outright.
+Real f_log_slope(double df1, double df2, Real f) {
+  return (Real(df1) / 2 - 1) - (Real(df1) + df2) / 2 * (df1 * f / (df2 + df1 * f));
+}
+
 // How F's tails are worked out, by its df:
 enum class FTails {
   // Both from 1 to 2000: in long double.
@@ -328,7 +427,9 @@ enum class FTails {
   // it within 2^-90 relative, where Boost's inverse in plain double took two.
   kLongThenWide,
   // Else (a df below 1, or a df1 above 2000 with a df2 up to 2000, whose long
-  // double root may be 10^5 ulp off): in 113 bits.
+  // double root may be 10^5 ulp off): in 113 bits; below 1 df after long
+  // double steps whose error bound may leave only a midpoint to them
+  // (rounded_below_one_df).
   kWide,
 };
 
@@ -372,7 +473,7 @@ Real f_residual(double df1, double df2, double q, Real f) {
       residual([&](Side side, Real) { return f_tail(df1, df2, side, small_is_z, nearby); }, q, f_nearby);
   // The density's logarithmic slope gives the second term.
   const Real step = f - f_nearby;
-  const Real log_slope = (Real(df1) / 2 - 1) / f_nearby - (Real(df1) + df2) / 2 * (df1 / (df2 + df1 * f_nearby));
+  const Real log_slope = f_log_slope(df1, df2, f_nearby) / f_nearby;
   return at_nearby - f_density(df1, df2, f_nearby) * step * (1 + log_slope * step / 2);
 }
 
@@ -418,9 +519,13 @@ double critical_f(double df1, double df2, double p) {
     // no rounding of its own.
     const Real first = chi_square_first(df1, p) / df1;
     const auto residual_at = [&](Real f) { return chi_square_residual(df1, p, df1 * f); };
-    return refined(
-        first, residual_at, [&](Real f) { return df1 * chi_square_density(df1, df1 * f); }, residual_at,
-        [&](Real f) { return chi_square_residual_wide(df1, p, f, df1); });
+    const auto density = [&](Real f) { return df1 * chi_square_density(df1, df1 * f); };
+    const auto wide_residual = [&](Real f) { return chi_square_residual_wide(df1, p, f, df1); };
+    if (df1 < kWideSmallDf) {
+      return refined_below_one_df(first, p, residual_at, density,
+                                  [&](Real f) { return chi_square_log_slope(df1, df1 * f); }, wide_residual);
+    }
+    return refined(first, residual_at, density, residual_at, wide_residual);
   }
   // F's upper tail at f is the lower tail of Beta(df2 / 2, df1 / 2) at
   // x = df2 / (df2 + df1 f). Solving for that x, small where p is, and taking
@@ -449,15 +554,26 @@ double critical_f(double df1, double df2, double p) {
     case FTails::kWide:
       break;
   }
-  return rounded(stepped_root(quantile, wide_residual, density), wide_residual, wide_residual);
+  const auto wide_root = [&] { return stepped_root(quantile, wide_residual, density); };
+  if (std::min(df1, df2) < kWideSmallDf) {
+    return rounded_below_one_df(
+        [&](const auto& residual, const auto& slope) { return stepped_root(quantile, residual, slope); }, p,
+        kFArgumentError, long_residual, density, [&](Real f) { return f_log_slope(df1, df2, f); }, wide_residual,
+        wide_root);
+  }
+  return rounded(wide_root(), wide_residual, wide_residual);
 }
 
 double critical_chi_square(double df, double p) {
   const Real first = chi_square_first(df, p);
   const auto residual_at = [&](Real x) { return chi_square_residual(df, p, x); };
-  return refined(
-      first, residual_at, [&](Real x) { return chi_square_density(df, x); }, residual_at,
-      [&](Real x) { return chi_square_residual_wide(df, p, x); });
+  const auto density = [&](Real x) { return chi_square_density(df, x); };
+  const auto wide_residual = [&](Real x) { return chi_square_residual_wide(df, p, x); };
+  if (df < kWideSmallDf) {
+    return refined_below_one_df(first, p, residual_at, density, [&](Real x) { return chi_square_log_slope(df, x); },
+                                wide_residual);
+  }
+  return refined(first, residual_at, density, residual_at, wide_residual);
 }
 
 }  // namespace bonferroni::exact

@@ -96,6 +96,10 @@ constexpr std::string_view kFTable = "F table, upper 5 % and 1 % points (Biometr
 constexpr std::string_view kChiTable = "chi-squared table, upper 5 % and 1 % points";
 constexpr std::string_view kRTable = "critical r table, two-tailed";
 constexpr std::string_view kMpmath = "mpmath 1.3.0, 50 digits";
+// The tails by gammainc and by the incomplete beta's continued fraction as
+// tests/reference/check_exact.py takes them, the tail equation solved by two
+// secant steps from a root within 1e-14, written to 30 digits.
+constexpr std::string_view kMpmathSecant = "mpmath 1.3.0, 50 digits, secant steps";
 
 const ExactCase kExactCases[] = {
     // z, two-tailed Bonferroni at .05 for 1 to 10 comparisons.
@@ -282,6 +286,42 @@ const ExactCase kExactCases[] = {
     {Stat::kF, 2.5, 1e10, 1e-30, 1, "56.1938629770809567623", kMpmath},
     {Stat::kF, 12, 123456.7, 0.7, 1, "0.752853437935799883762", kMpmath},
     {Stat::kF, 79.5, 3e8, 1e-8, 1, "2.15883253038223490575", kMpmath},
+    // df below 1, whose long double steps round without 113-bit ones where
+    // their error bound allows: across the bands (chi-squared, F with either df
+    // below 1 or an infinite df2, both tails);
+    {Stat::kChi, 0.5, 0, 0.05, 1, "2.4202322748895251445849064608", kMpmathSecant},
+    {Stat::kChi, 0.5, 0, 1e-100, 1, "449.810824490212477369867833058", kMpmathSecant},
+    {Stat::kChi, 0.5, 0, 0.999, 1, "1.34993957862307975493307915225e-12", kMpmathSecant},
+    {Stat::kChi, 0.01, 0, 0.5, 1, "7.01666776523561127280821487844e-61", kMpmathSecant},
+    {Stat::kChi, 0.01, 0, 1e-30, 1, "119.393994691171639539983851396", kMpmathSecant},
+    {Stat::kF, 0.5, 10, 0.001, 1, "31.1333694286611825199637824068", kMpmathSecant},
+    {Stat::kF, 10, 0.5, 0.05, 1, "54916.4743940162099431855072833", kMpmathSecant},
+    {Stat::kF, 10, 0.5, 0.9, 1, "0.284739355570276245126603678487", kMpmathSecant},
+    {Stat::kF, 0.5, kInf, 1e-50, 1, "441.228258816708988986333089019", kMpmathSecant},
+    {Stat::kF, 0.3, 1e9, 0.01, 1, "12.8706225518991992142818641328", kMpmathSecant},
+    {Stat::kF, 3e8, 0.7, 1e-20, 1, "6.75959786338560135049409512567e+56", kMpmathSecant},
+    // roots within the bound of a midpoint, decided there in 113 bits (the long
+    // double root alone rounds the first five the wrong way);
+    {Stat::kF, 0.10603, 19.95, 5.08122e-65, 1, "315094941.530460923930696987145", kMpmathSecant},
+    {Stat::kF, 0.01266, 1.7284e6, 0.00171007, 1, "139.301771406595221981822141252", kMpmathSecant},
+    {Stat::kF, 0.0167, 4.0675e7, 0.00431855, 1, "64.5899321128919794557412698762", kMpmathSecant},
+    {Stat::kF, 0.74311, 3767.3, 3.49431e-21, 1, "119.396513802842370924890692755", kMpmathSecant},
+    {Stat::kF, 0.048687, 0.83133, 5.73488e-115, 1, "1.15263765814131835476713722602e+273", kMpmathSecant},
+    {Stat::kChi, 0.0023992, 0, 1.46531e-12, 1, "35.2130083909427291659864994316", kMpmathSecant},
+    {Stat::kChi, 0.80552, 0, 1.20667e-23, 1, "99.2762916671709589928362687216", kMpmathSecant},
+    {Stat::kChi, 0.20142, 0, 2.47095e-114, 1, "508.720602061532900982591756877", kMpmathSecant},
+    {Stat::kF, 0.34612, kInf, 6.62585e-101, 1, "1297.30997753353642563918133551", kMpmathSecant},
+    {Stat::kF, 0.015486, kInf, 0.0196503, 1, "5.88081866936760055996343799282", kMpmathSecant},
+    {Stat::kF, 0.025617, 0.94937, 6.60578e-61, 1, "1.05980026492612947347973957064e+125", kMpmathSecant},
+    {Stat::kF, 0.011224, 82894, 4.42388e-31, 1, "10809.1625531519684965704726986", kMpmathSecant},
+    // and roots whose bound is too wide, which take 113-bit steps from the long
+    // double root (which alone rounds each of them the wrong way).
+    {Stat::kChi, 0.0061433, 0, 0.656517, 1, "9.15628577190307911507004142717e-152", kMpmathSecant},
+    {Stat::kF, 0.0042734, 0.011913, 0.769074, 1, "6.99819364576838632987279728941e-236", kMpmathSecant},
+    {Stat::kF, 452.45, 0.01249, 0.242077, 1, "4.89089164621706353523593769898e+96", kMpmathSecant},
+    {Stat::kF, 0.0028155, 0.019381, 0.564075, 1, "3.40099691877519860901691983649e-214", kMpmathSecant},
+    {Stat::kChi, 0.0055483, 0, 0.576127, 1, "4.79425648799329732333193634476e-135", kMpmathSecant},
+    {Stat::kF, 0.0018186, 0.16478, 0.154978, 1, "5.21540462690274149800035582228e-74", kMpmathSecant},
     // Near ties: the root lies 0.0008 ulp from the midpoint between two
     // doubles, so the target must come off the tail in 113 bits too; and z near
     // 0, where the tail is near 1/2 and its middle part carries the digits.
