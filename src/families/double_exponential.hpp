@@ -36,14 +36,12 @@ inline TailAndDensity scaled(const TailAndDensity& value, long double factor) {
 }
 
 
-// The agreement asked of two successive steps. Each halving of the step
-// about squares the error (the trapezoid rule's error falls like
-// exp(-2 pi d / h) for an integrand analytic in a strip of half-width d), but
-// not always quite: steps that agree to 2^-40 leave the finer one at a
-// double's precision with room to spare (kFull). A root search's early steps
-// ask less (upper_tail_root.hpp), down to kRough; from 2^-24 up, one halving
-// may be enough, below it two at least.
-inline constexpr double kFull = 0x1p-40;
+// The error asked of a rule, relative: a double's precision with room to
+// spare (kFull), or less for a root search's early steps
+// (upper_tail_root.hpp), down to kRough. A rule estimates the error of its
+// finest sum from the last differences between successive steps; where it
+// asks 2^-24 or more, the first difference alone may do.
+inline constexpr double kFull = 0x1p-54;
 inline constexpr double kRough = 0x1p-10;
 inline constexpr double kOneHalvingEnough = 0x1p-24;
 
@@ -127,14 +125,23 @@ TailAndDensity integrate_line(const Integrand& f, double centre, double scale, d
   };
   int step = kFirstStep;
   TailAndDensity estimate = scaled(sum, static_cast<long double>(step) / kNodesPerUnit);
+  long double last_change = 0;
   for (int level = 1; level <= kLevels; ++level) {
     step /= 2;
     // The new nodes, odd multiples of the new step, between the walk's ends.
     for (int i = -left * kFirstStep + step; i < right * kFirstStep; i += 2 * step) sum += term(i, share_at(i));
     const TailAndDensity finer = scaled(sum, static_cast<long double>(step) / kNodesPerUnit);
-    const bool agrees = std::fabs(finer.tail - estimate.tail) <= tolerance * std::fabs(finer.tail);
+    const long double change = std::fabs(finer.tail - estimate.tail);
+    const long double size = std::fabs(finer.tail);
     estimate = finer;
-    if (agrees && (level >= 2 || tolerance >= kOneHalvingEnough)) break;
+    // The finer sum's error, estimated as its change times the ratio of the
+    // last two changes: the ratio only shrinks as the halvings go on (the
+    // error about squares each time), so the estimate runs high. The first
+    // change alone bounds it where a rough result is asked.
+    const bool done = level == 1 ? tolerance >= kOneHalvingEnough && change <= tolerance * size
+                                 : change * change <= tolerance * size * last_change;
+    if (done) break;
+    last_change = change;
   }
   return estimate;
 }

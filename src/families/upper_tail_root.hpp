@@ -6,10 +6,11 @@
 // a step that leaves it into a bisection. A Newton step from an error e
 // leaves one of about e^2, so the tail need only be good to about the square
 // of the last change in ln q: the first steps take it rough (kRough), the
-// following ones finer, down to a double's precision (kFull); a step at full
-// precision that changes ln q by less than 2^-27 ends the search, Newton's
-// error after it being of the order of the square of that change, below
-// 1e-16. A bracket kept from one precision would mislead the next, so it
+// following ones finer, and a double's precision (kFull) as soon as the
+// next change is bound to be below 2^-27 (the last one's square being below
+// 2^-26): a step at full precision that changes ln q by less than 2^-27 ends
+// the search, Newton's error after it being of the order of the square of
+// that change, below 1e-16. A bracket kept from one precision would mislead the next, so it
 // starts again each time the precision grows.
 #pragma once
 
@@ -21,9 +22,10 @@
 
 namespace bonferroni::families {
 
-// tail_at(q, tolerance) gives the tail and density at q.
+// tail_at(q, tolerance) gives the tail and density at q (it may keep what
+// serves the next q).
 template <typename TailAt>
-double upper_tail_root(const TailAt& tail_at, double alpha, double start) {
+double upper_tail_root(TailAt&& tail_at, double alpha, double start) {
   const long double target = std::log(static_cast<long double>(alpha));
   long double y = std::log(static_cast<long double>(start));
   long double low = -std::numeric_limits<long double>::infinity();
@@ -46,7 +48,10 @@ double upper_tail_root(const TailAt& tail_at, double alpha, double start) {
     const long double change = std::fabs(next - y);
     y = next;
     if (tolerance == kFull && change < 0x1p-27L) break;
-    const double wanted = std::clamp(static_cast<double>(change * change / 64), kFull, kRough);
+    // Once the next change is bound to be small enough to end the search
+    // (about the square of this one), the next step asks full precision.
+    const long double square = change * change;
+    const double wanted = square < 0x1p-26L ? kFull : std::min(static_cast<double>(square / 64), kRough);
     if (wanted < tolerance) {
       tolerance = wanted;
       low = -std::numeric_limits<long double>::infinity();
