@@ -67,11 +67,19 @@ inline const std::array<SinhCosh, 2 * kNodeTable + 1>& node_table() {
 
 // The first step, the number of halvings, and the walk's limits: sinh(7) is
 // 548 scales out, past which no integrand here has anything left; a node
-// whose term is below 2^-62 of the sum so far (after the first two) ends the
-// walk, the terms beyond it falling double exponentially.
+// whose term is below 2^-8 of the error asked, as a part of the sum so far
+// (2^-62 at full precision), ends the walk after the first two, the terms
+// beyond it falling double exponentially.
 inline constexpr int kFirstStep = kNodesPerUnit / 2;  // 1/2, in table steps
 inline constexpr int kLevels = 7;
-inline constexpr long double kNegligible = 0x1p-62L;
+inline constexpr long double kWalkMargin = 0x1p-8L;
+
+// Whether a term is negligible beside the sum so far, for a rule working to
+// `tolerance`.
+inline bool negligible_beside(const TailAndDensity& term, const TailAndDensity& sum, double tolerance) {
+  const long double cut = kWalkMargin * tolerance;
+  return std::fabs(term.tail) <= cut * std::fabs(sum.tail) && std::fabs(term.density) <= cut * std::fabs(sum.density);
+}
 
 // The integral of f(u, node, share) du over the line; f gives a
 // TailAndDensity; `node` numbers the point (the same node of another integral
@@ -97,10 +105,6 @@ TailAndDensity integrate_line(const Integrand& f, double centre, double scale, d
   };
   TailAndDensity sum = term(0, 1);
   first[kNodeTable / kFirstStep] = std::fabs(sum.tail);
-  const auto negligible = [&](const TailAndDensity& t) {
-    return std::fabs(t.tail) <= kNegligible * std::fabs(sum.tail) &&
-           std::fabs(t.density) <= kNegligible * std::fabs(sum.density);
-  };
   // The walk out on the first step's nodes, each side until its terms are negligible.
   int right = 0;
   int left = 0;
@@ -111,7 +115,7 @@ TailAndDensity integrate_line(const Integrand& f, double centre, double scale, d
       first[static_cast<std::size_t>(kNodeTable / kFirstStep + side * j)] = std::fabs(t.tail);
       sum += t;
       last = j;
-      if (j >= 2 && negligible(t)) break;
+      if (j >= 2 && negligible_beside(t, sum, tolerance)) break;
     }
   }
   for (const long double t : first) largest = std::max(largest, t);

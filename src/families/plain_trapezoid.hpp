@@ -50,10 +50,6 @@ TailAndDensity integrate_plain(const Integrand& f, double centre, double step, d
   const int reach = plain_nodes_each_side(step, width);
   const auto term = [&](int i, bool density) { return f(centre + i * finest, i, density); };
   TailAndDensity sum = term(0, true);
-  const auto negligible = [&](const TailAndDensity& t) {
-    return std::fabs(t.tail) <= kNegligible * std::fabs(sum.tail) &&
-           std::fabs(t.density) <= kNegligible * std::fabs(sum.density);
-  };
   // The walk out on the first step's nodes, each side until its terms are negligible.
   int right = 0;
   int left = 0;
@@ -63,7 +59,7 @@ TailAndDensity integrate_plain(const Integrand& f, double centre, double step, d
       const TailAndDensity t = term(side * j * stride, true);
       sum += t;
       last = j * stride;
-      if (j >= 2 && negligible(t)) break;
+      if (j >= 2 && negligible_beside(t, sum, tolerance)) break;
     }
   }
   TailAndDensity estimate = scaled(sum, stride * finest);

@@ -32,7 +32,10 @@ double upper_tail_root(TailAt&& tail_at, double alpha, double start) {
   long double high = std::numeric_limits<long double>::infinity();
   double tolerance = kRough;
   for (int step = 0; step < 100; ++step) {
-    const TailAndDensity at = tail_at(static_cast<double>(std::exp(y)), tolerance);
+    // The step starts from the q the tail is taken at, rounded to a double.
+    const double q = static_cast<double>(std::exp(y));
+    y = std::log(static_cast<long double>(q));
+    const TailAndDensity at = tail_at(q, tolerance);
     if (!(at.tail > 0)) {
       high = y;
       y = std::isfinite(low) ? (low + y) / 2 : y - 1;
@@ -40,7 +43,7 @@ double upper_tail_root(TailAt&& tail_at, double alpha, double start) {
     }
     const long double residual = std::log(at.tail) - target;
     (residual > 0 ? low : high) = y;
-    const long double slope = -std::exp(y) * at.density / at.tail;
+    const long double slope = -q * at.density / at.tail;
     long double next = slope < 0 ? y - residual / slope : (residual > 0 ? y + 1 : y - 1);
     if (!(next > low && next < high)) {
       next = std::isfinite(low) && std::isfinite(high) ? (low + high) / 2 : (residual > 0 ? y + 1 : y - 1);
