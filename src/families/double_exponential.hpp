@@ -5,10 +5,10 @@
 // map makes every tail, Gaussian or only exponential, decay double
 // exponentially in x, so a few dozen nodes reach a double's precision and
 // the nodes need neither a range nor breakpoints. Each halving of h keeps the
-// nodes it had; the rule stops when two steps agree to the tolerance, which,
-// the convergence being quadratic in the exponent, leaves the finer sum's
-// error far below it. The nodes are taken in one fixed order, so the same
-// inputs give the same bits on every run and thread.
+// nodes it had, about squaring the error; the rule stops when the finer sum's
+// error, estimated from the last two differences between steps, is below the
+// tolerance. The nodes are taken in one fixed order, so the same inputs give
+// the same bits on every run and thread.
 #pragma once
 
 #include <algorithm>
@@ -87,10 +87,9 @@ inline bool negligible_beside(const TailAndDensity& term, const TailAndDensity& 
 // depends on u alone from one integral to the next; `share` is about the
 // term's part of the largest one (1 on the first step's nodes), so an
 // integrand that is itself an integral may take a node of small share to
-// less precision. The rule
-// converges on the tail; the density rides on the same nodes, needed only to
-// a few digits by the root searches. `tolerance` is the agreement asked of
-// two successive steps on the tail, relative.
+// less precision. The rule converges on the tail; the density rides on the
+// same nodes, needed only to a few digits by the root searches. `tolerance`
+// is the error asked of the tail, relative.
 template <typename Integrand>
 TailAndDensity integrate_line(const Integrand& f, double centre, double scale, double tolerance) {
   const auto& nodes = node_table();
