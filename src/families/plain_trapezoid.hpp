@@ -39,9 +39,12 @@ inline constexpr int plain_nodes_each_side(double step, double width) {
 // and `width` the integrand's width; f gives a TailAndDensity, `index`
 // numbers the node on the finest step (the same index of another integral with
 // the same centre and step is the same z), and `density` says whether the
-// density is wanted there: it is summed on the first step's nodes alone, which
-// give it to many more digits than the root searches need. The rule converges
-// on the tail to `tolerance`, relative.
+// density is wanted there: it is summed on the first step's nodes and the
+// first halving's alone. Its integrand is sharper than the tail's where w is
+// small (d^(k-2) is then about (w phi)^(k-2)), so it takes the finer step,
+// and a root search's steps need it to about the square root of the tail's
+// precision, which that step gives. The rule converges on the tail to
+// `tolerance`, relative.
 template <typename Integrand>
 TailAndDensity integrate_plain(const Integrand& f, double centre, double step, double width, double tolerance) {
   const bool rough = tolerance >= kOneHalvingEnough;
@@ -66,10 +69,12 @@ TailAndDensity integrate_plain(const Integrand& f, double centre, double step, d
   for (int level = 1; level <= (rough ? kPlainHalvings + 1 : kPlainHalvings); ++level) {
     stride /= 2;
     // The new nodes, odd multiples of the new step, between the walk's ends.
-    for (int i = -left + stride; i < right; i += 2 * stride) sum.tail += term(i, false).tail;
+    const bool with_density = level == 1;
+    for (int i = -left + stride; i < right; i += 2 * stride) sum += term(i, with_density);
     const long double finer = sum.tail * (stride * finest);
     const long double change = finer - estimate.tail;
     estimate.tail = finer;
+    if (with_density) estimate.density = sum.density * (stride * finest);
     if (change * change <= tolerance * finer * finer) break;
   }
   return estimate;
