@@ -146,10 +146,18 @@ constexpr std::string_view kPairwiseExamples = R"(Examples:
   bonferroni pairwise --groups 4 --df 20
   bonferroni pairwise --groups 5 --df 45 --control
   bonferroni pairwise --groups 3 --df 12 --estimate 2.5,-1.1,3.6 --se 0.9
+  bonferroni pairwise --groups 3 --df 12 --estimate 2.5,-1.1,3.6 --se 0.9 --adjusted
+  bonferroni pairwise --groups 5 --df 45 --control --t 2.9,-1.2 --method dunnett,holm
+  bonferroni pairwise --df 61 --control --sizes 20,10,15,30 --t 2.5,-1,2.2
 
 Each value is on the t scale (a difference over its standard error), for the
 same design and alpha; the smallest is marked. With --estimate and --se, the
 simultaneous confidence intervals estimate -+ value * se of each method.
+The decisions (--adjusted, or --t) give each comparison, in the order given,
+its t, its p-value from Student's t with the error df, and per method its
+adjusted p-value over all the design's comparisons and its verdict at alpha.
+Fewer values than comparisons: the stepwise methods count the others as
+p-values of 1, exact when theirs are above every p-value given.
 Exit status: 0 answered; 1 the answer could not be written;
 2 the command line was not understood.)";
 
@@ -289,9 +297,10 @@ const OptionRow kRows[] = {
      "numbers of groups K, the control among them, 2 to 100 (default: the count of --sizes)"},
     {"-d,--df", &OptionTexts::df, nullptr, bit(Command::kTukey) | bit(Command::kDunnett) | bit(Command::kPairwise),
      "LIST", "error degrees of freedom, 1 to 1e10, or inf, e.g. 5-30,60,120,inf"},
-    {"-a,--alpha", &OptionTexts::alpha, nullptr,
-     bit(Command::kTukey) | bit(Command::kDunnett) | bit(Command::kPairwise), "LIST",
+    {"-a,--alpha", &OptionTexts::alpha, nullptr, bit(Command::kTukey) | bit(Command::kDunnett), "LIST",
      "familywise error rates, 1e-10 to 0.5 (default 0.05)"},
+    {"-a,--alpha", &OptionTexts::alpha, nullptr, bit(Command::kPairwise), "LIST",
+     "familywise error rates, 1e-10 to 0.5 (default 0.05); of the decisions, the one level of their verdicts"},
     {"--observed", &OptionTexts::observed, nullptr, bit(Command::kTukey), "LIST",
      "observed studentized ranges q (0 or more): their upper-tail p-values"},
     {"--observed", &OptionTexts::observed, nullptr, bit(Command::kDunnett), "LIST",
@@ -302,10 +311,23 @@ const OptionRow kRows[] = {
      "the group sizes n0,n1,..., the control's first (default: equal sizes)"},
     {"--control", nullptr, &OptionTexts::control, bit(Command::kPairwise), nullptr,
      "many to one: the K - 1 comparisons with a control (default: all pairs)"},
+    {"--sizes", &OptionTexts::sizes, nullptr, bit(Command::kPairwise), "LIST",
+     "with --control: the group sizes n0,n1,..., the control's first (K is their count), for Dunnett's (default: "
+     "equal sizes)"},
     {"--estimate", &OptionTexts::estimate, nullptr, bit(Command::kPairwise), "LIST",
      "differences of means: their simultaneous confidence intervals (one design)"},
     {"--se", &OptionTexts::se, nullptr, bit(Command::kPairwise), "LIST",
      "the standard errors of the differences, one each or one for all"},
+    {"--adjusted", nullptr, &OptionTexts::adjusted, bit(Command::kPairwise), nullptr,
+     "decisions in place of the intervals: each difference's t, p-value, adjusted p-values and verdicts"},
+    {"--t", &OptionTexts::t_values, nullptr, bit(Command::kPairwise), "LIST",
+     "the comparisons' t values (difference / se), in place of --estimate and --se: their decisions"},
+    {"--method", &OptionTexts::method, nullptr, bit(Command::kPairwise), "LIST",
+     "the decisions' methods: tukey (dunnett with --control), bonferroni, sidak, holm, holm-sidak, hochberg, "
+     "hommel, bh (fdr), by, or all of these (the default)"},
+    {"--tails", &OptionTexts::tails, nullptr, bit(Command::kPairwise), "N",
+     "the decisions' p-values: 2 (default), or with --control 1, the treatments above the control", false,
+     tails_words},
     {"-f,--format", &OptionTexts::format, nullptr,
      bit(Command::kTukey) | bit(Command::kDunnett) | bit(Command::kPairwise), "FORM",
      "text (default), csv, json or markdown (md)", false, form_words},
@@ -347,7 +369,8 @@ constexpr CommandText kCommands[] = {
      "bonferroni dunnett", kDunnettExamples, "bonferroni dunnett"},
     {Command::kPairwise, "pairwise",
      "Bonferroni, Sidak, Tukey, Dunnett and Scheffe side by side on the t scale for one design, the smallest "
-     "marked, with the error rate each controls.",
+     "marked, with the error rate each controls; or the comparisons' adjusted p-values and verdicts, by Tukey or "
+     "Dunnett and the eight methods of bonferroni adjust.",
      "bonferroni pairwise", kPairwiseExamples, "bonferroni pairwise"},
 };
 

@@ -33,13 +33,15 @@ constexpr unsigned bit(Command command) { return static_cast<unsigned>(command);
 struct OptionTexts {
   std::string statistic, observed, alpha, comparisons, df, df1, df2, df_column, df1_column, df2_column, tails,
       method, format, digits, threads, printer, n, input, max_line, column, label, d, design, ratio, groups, f, f2,
-      w, rho, power, goal, pi0, p_scale, out_scale, by, n_column, separator, missing, threshold, sizes, estimate, se;
+      w, rho, power, goal, pi0, p_scale, out_scale, by, n_column, separator, missing, threshold, sizes, estimate, se,
+      t_values;
   bool classic = false;
   bool control = false;
   bool compare = false;
   bool sort = false;
   bool rejected = false;
   bool no_header = false;
+  bool adjusted = false;
 };
 
 struct OptionRow {

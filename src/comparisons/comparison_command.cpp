@@ -5,6 +5,7 @@
 #include "comparisons/comparison_forms.hpp"
 #include "comparisons/comparison_options.hpp"
 #include "comparisons/comparison_values.hpp"
+#include "comparisons/pairwise_decision_forms.hpp"
 
 namespace bonferroni::cli {
 
@@ -19,7 +20,9 @@ int run_comparison_command(Command command, const std::vector<std::string>& args
   if (!parsed.request) return write_answer(streams, parsed.answer, kAnsweredStatus);
   const ComparisonRequest& request = *parsed.request;
   std::string answer;
-  if (command == Command::kPairwise) {
+  if (request.decisions) {
+    write_pairwise_decisions(request, pairwise_decisions(request), answer);
+  } else if (command == Command::kPairwise) {
     write_pairwise(request, pairwise_rows(request), answer);
   } else {
     write_cells(request, comparison_cells(request), answer);

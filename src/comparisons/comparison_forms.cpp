@@ -24,13 +24,6 @@ std::string_view value_name(const ComparisonRequest& request) {
   return tukey(request) ? "q" : "c";
 }
 
-std::string sizes_text(const ComparisonRequest& request) {
-  if (request.sizes.empty()) return "equal sizes";
-  std::string text = "sizes ";
-  for (std::size_t i = 0; i < request.sizes.size(); ++i) text += (i == 0 ? "" : ",") + shortest_text(request.sizes[i]);
-  return text + " (the control first)";
-}
-
 std::string caption(const ComparisonRequest& request, double given) {
   const std::string sides = request.tails == 2 ? "two-sided" : "one-sided";
   constexpr std::string_view kRowsTukey = "; rows: error df, columns: K means";
@@ -131,8 +124,9 @@ void write_cell_records(const ComparisonRequest& request, const std::vector<Comp
 std::string design_text(const ComparisonRequest& request, const PairwiseRow& row) {
   return "K = " + std::to_string(row.groups) + " means, df " + shortest_text(row.df) + ", alpha " +
          rate_text(row.alpha) + ", " +
-         (request.control ? "many to one (" + std::to_string(row.groups - 1) + " comparisons with the control)"
-                          : "all pairs (" + shortest_text(row.groups * (row.groups - 1) / 2.0) + " comparisons)");
+         (request.control ? "many to one (" + comparisons_text(comparison_count(row.groups, true)) +
+                                " with the control), " + sizes_text(request)
+                          : "all pairs (" + comparisons_text(comparison_count(row.groups, false)) + ")");
 }
 
 void write_pairwise_laid_out(const ComparisonRequest& request, const std::vector<PairwiseRow>& rows, std::string& out) {
@@ -265,6 +259,13 @@ void write_pairwise_records(const ComparisonRequest& request, const std::vector<
 }
 
 }  // namespace
+
+std::string sizes_text(const ComparisonRequest& request) {
+  if (request.sizes.empty()) return "equal sizes";
+  std::string text = "sizes ";
+  for (std::size_t i = 0; i < request.sizes.size(); ++i) text += (i == 0 ? "" : ",") + shortest_text(request.sizes[i]);
+  return text + " (the control first)";
+}
 
 void write_cells(const ComparisonRequest& request, const std::vector<ComparisonCell>& cells, std::string& out) {
   if (request.form == Form::kCsv || request.form == Form::kJson) {

@@ -12,6 +12,9 @@
 
 namespace bonferroni::cli {
 
+// "equal sizes", or "sizes 20,10,15 (the control first)": Dunnett's design.
+std::string sizes_text(const ComparisonRequest& request);
+
 void write_cells(const ComparisonRequest& request, const std::vector<ComparisonCell>& cells, std::string& out);
 void write_pairwise(const ComparisonRequest& request, const std::vector<PairwiseRow>& rows, std::string& out);
 

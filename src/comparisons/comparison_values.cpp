@@ -5,6 +5,7 @@
 
 #include "command/ordered_work.hpp"
 #include "command/rate_methods.hpp"
+#include "exact/p_values.hpp"
 #include "exact/quantiles.hpp"
 #include "families/dunnett.hpp"
 #include "families/scheffe.hpp"
@@ -62,7 +63,7 @@ std::vector<PairwiseRow> pairwise_rows(const ComparisonRequest& request) {
     const double alpha = request.alphas[piece / per_alpha];
     const double df = request.dfs[piece % per_alpha / request.groups.size()];
     const int groups = request.groups[piece % request.groups.size()];
-    const double m = request.control ? groups - 1 : groups * (groups - 1) / 2.0;
+    const double m = comparison_count(groups, request.control);
     // Bonferroni and Sidak as the t table gives them (bonferroni t --method ...).
     const auto per_comparison = [&](RateRule rule) {
       return exact::critical_t(df, rate_method(rule).rate(alpha, m, 0), 2);
@@ -75,7 +76,8 @@ std::vector<PairwiseRow> pairwise_rows(const ComparisonRequest& request) {
       row.values.push_back({"dunnett", "familywise over the K - 1 comparisons with the control", m,
                             families::dunnett_quantile(alpha, design_of(request, groups), df, 2)});
     }
-    row.values.push_back({"tukey", "familywise over all K (K - 1) / 2 pairs", groups * (groups - 1) / 2.0,
+    const double pairs = comparison_count(groups, false);
+    row.values.push_back({"tukey", "familywise over all K (K - 1) / 2 pairs", pairs,
                           families::tukey_critical_t(alpha, groups, df)});
     row.values.push_back({"scheffe", "familywise over every contrast of the K means", 0,
                           families::scheffe_critical_t(alpha, groups, df)});
@@ -84,6 +86,48 @@ std::vector<PairwiseRow> pairwise_rows(const ComparisonRequest& request) {
     smallest->smallest = true;
     return row;
   });
+}
+
+MethodOfDecisions method_of_decisions(const std::optional<adjust::Method>& adjusting, bool control) {
+  if (!adjusting) {
+    return {adjusting, control ? "dunnett" : "tukey", control ? "Dunnett" : "Tukey", adjust::ErrorRate::kFamilywise};
+  }
+  const adjust::MethodInfo& info = adjust::info(*adjusting);
+  return {adjusting, info.name, info.title, info.controls};
+}
+
+PairwiseDecisions pairwise_decisions(const ComparisonRequest& request) {
+  const int groups = request.groups.front();
+  const double df = request.dfs.front();
+  const double alpha = request.alphas.front();
+  PairwiseDecisions decisions;
+  decisions.comparisons = comparison_count(groups, request.control);
+  decisions.t = request.t_values;
+  if (decisions.t.empty()) {
+    for (std::size_t i = 0; i < request.estimates.size(); ++i) {
+      decisions.t.push_back(request.estimates[i] / request.errors[i]);
+    }
+  }
+  for (const double t : decisions.t) decisions.p.push_back(exact::p_value_t(df, t, request.tails));
+  const adjust::RankedPValues ranked(decisions.p, static_cast<std::size_t>(decisions.comparisons));
+  for (const std::optional<adjust::Method>& adjusting : request.methods) {
+    MethodVerdicts verdicts{method_of_decisions(adjusting, request.control), {}, 0};
+    if (adjusting) {
+      verdicts.adjusted.resize(decisions.p.size());
+      ranked.adjust(*adjusting, verdicts.adjusted);
+    } else {
+      // The family's integral for each comparison, on its own piece.
+      const families::DunnettDesign design = design_of(request, groups);
+      verdicts.adjusted = in_pieces<double>(decisions.t.size(), [&](std::size_t i) {
+        const double t = decisions.t[i];
+        return request.control ? families::dunnett_adjusted_p(t, design, df, request.tails)
+                               : families::tukey_adjusted_p(t, groups, df);
+      });
+    }
+    for (const double adjusted : verdicts.adjusted) verdicts.rejected += adjust::rejected(adjusted, alpha) ? 1 : 0;
+    decisions.methods.push_back(std::move(verdicts));
+  }
+  return decisions;
 }
 
 }  // namespace bonferroni::cli

@@ -16,7 +16,7 @@
 #include "command/option_checks.hpp"
 #include "command/option_table.hpp"
 #include "command/usage_error.hpp"
-#include "decisions/input_bytes.hpp"
+#include "command/input_bytes.hpp"
 
 namespace bonferroni::cli {
 namespace {

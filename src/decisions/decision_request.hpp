@@ -13,7 +13,7 @@
 #include "command/answer_form.hpp"
 #include "command/limits.hpp"
 #include "command/statistics.hpp"
-#include "decisions/input_bytes.hpp"
+#include "command/input_bytes.hpp"
 
 namespace bonferroni::cli {
 

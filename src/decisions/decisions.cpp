@@ -2,13 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <exception>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -19,6 +15,7 @@
 #include "adjust/harmonic.hpp"
 #include "adjust/log_p.hpp"
 #include "command/answer_numbers.hpp"
+#include "command/input_file.hpp"
 #include "command/rate_methods.hpp"
 #include "command/ordered_work.hpp"
 #include "command/progress_bar.hpp"
@@ -432,34 +429,7 @@ std::string input_text(const DecisionRequest& request, std::istream* in) {
     if (in == nullptr) return {};
     return read_input_text(in->rdbuf(), "standard input", request.max_line, true, check).text;
   }
-  const std::string source = "--input " + quoted_given(request.input);
-  const std::filesystem::path path(request.input);
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) {
-    throw InputError("--input: " + quoted_given(request.input) + " is a folder; accepted: a file to read");
-  }
-  errno = 0;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    const int reason = errno;
-    throw InputError("--input: " + quoted_given(request.input) + " cannot be read: " +
-                     (reason != 0 ? std::strerror(reason) : "it does not open") + "; accepted: a file to read");
-  }
-  // A regular file must end where it stood when it was opened: one cut short
-  // (or written to) while it is read is not taken for the whole of it.
-  const bool regular = std::filesystem::is_regular_file(path, error);
-  const std::uintmax_t size = regular ? std::filesystem::file_size(path, error) : 0;
-  InputText read =
-      read_input_text(file.rdbuf(), source, request.max_line, true, check, error ? 0 : static_cast<std::size_t>(size));
-  if (regular) {
-    const std::uintmax_t now = std::filesystem::file_size(path, error);
-    if (error || read.bytes != size || now != size) {
-      throw InputError(source + " changed while it was read: " + std::to_string(read.bytes) + " bytes read of " +
-                       std::to_string(size) + (error ? ", and it is gone" : ", and it holds " + std::to_string(now)) +
-                       " now; accepted: a file that stays as it is until it has been read");
-    }
-  }
-  return std::move(read.text);
+  return read_input_file(request.input, request.max_line, check).text;
 }
 
 Decisions decide(const DecisionRequest& request, std::string text, const Streams& streams) {

@@ -14,7 +14,7 @@
 #include "adjust/adjust.hpp"
 #include "command/streams.hpp"
 #include "adjust/q_values.hpp"
-#include "decisions/decision_input.hpp"
+#include "command/input_values.hpp"
 #include "decisions/decision_request.hpp"
 
 namespace bonferroni::cli {

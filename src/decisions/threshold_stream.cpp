@@ -8,7 +8,7 @@
 #include "command/answer_numbers.hpp"
 #include "command/csv_writer.hpp"
 #include "command/json_writer.hpp"
-#include "decisions/decision_input.hpp"
+#include "command/input_values.hpp"
 
 namespace bonferroni::cli {
 namespace {

@@ -65,8 +65,18 @@ TEST(ComparisonOptions, EachRefusalSaysWhatIsTaken) {
       {{"dunnett", "--groups", "3", "--df", "10", "--tails", "3"},
        "bonferroni: --tails: \"3\" is not taken; accepted: 1 or 2 (see bonferroni dunnett --help)\n"},
       {{"pairwise", "--groups", "3", "--df", "10", "--sizes", "1,2,3"},
-       "bonferroni: \"--sizes\" belongs to bonferroni dunnett, not to bonferroni pairwise; accepted: --groups, "
-       "--df, --alpha, --control, --estimate, --se, --format, --digits, --help, --version (see bonferroni "
+       "bonferroni: --sizes: taken only with --control (Dunnett's unequal sizes); accepted: --control --sizes "
+       "n0,n1,..., the control's first (see bonferroni pairwise --help)\n"},
+      {{"pairwise", "--groups", "4", "--df", "10", "--control", "--sizes", "1,2,3"},
+       "bonferroni: --sizes: \"1,2,3\" gives 3 sizes for --groups 4; accepted: one size for each of the K groups, "
+       "the control's first (see bonferroni pairwise --help)\n"},
+      {{"pairwise", "--df", "10", "--control"},
+       "bonferroni: --groups: missing; accepted: --groups K, whole numbers from 2 to 100 (or --sizes n0,n1,...) (see "
+       "bonferroni pairwise --help)\n"},
+      {{"pairwise", "--groups", "3", "--df", "10", "--observed", "1"},
+       "bonferroni: \"--observed\" belongs to bonferroni dunnett, bonferroni tukey and observations (bonferroni z, t, "
+       "f, r or chi2 --observed), not to bonferroni pairwise; accepted: --groups, --df, --alpha, --control, --sizes, "
+       "--estimate, --se, --adjusted, --t, --method, --tails, --format, --digits, --help, --version (see bonferroni "
        "pairwise --help)\n"},
       {{"pairwise", "--groups", "3,4", "--df", "10", "--estimate", "1", "--se", "1"},
        "bonferroni: --estimate: intervals are for one design; accepted: one --groups, one --df and one --alpha "
@@ -87,9 +97,10 @@ TEST(ComparisonOptions, EachRefusalSaysWhatIsTaken) {
        "bonferroni: \"--grups\" is not an option (did you mean --groups?); accepted: --groups, --df, --alpha, "
        "--observed, --format, --digits, --help, --version (see bonferroni tukey --help)\n"},
       {{"tukey", "--groups", "3", "--df", "10", "--tails", "1"},
-       "bonferroni: \"--tails\" belongs to bonferroni dunnett, bonferroni power, observations (bonferroni z, t, f, r "
-       "or chi2 --observed) and a table (bonferroni z, t, f, r or chi2), not to bonferroni tukey; accepted: --groups, "
-       "--df, --alpha, --observed, --format, --digits, --help, --version (see bonferroni tukey --help)\n"},
+       "bonferroni: \"--tails\" belongs to bonferroni pairwise, bonferroni dunnett, bonferroni power, observations "
+       "(bonferroni z, t, f, r or chi2 --observed) and a table (bonferroni z, t, f, r or chi2), not to bonferroni "
+       "tukey; accepted: --groups, --df, --alpha, --observed, --format, --digits, --help, --version (see bonferroni "
+       "tukey --help)\n"},
       {{"tukey", "--groups", "3", "--df", "10", "--format", "xml"},
        "bonferroni: --format: \"xml\" is not taken; accepted: text, csv, json, markdown (or md) (see bonferroni "
        "tukey --help)\n"},
@@ -107,7 +118,8 @@ TEST(ComparisonOptions, TheirOptionsGivenElsewhereNameTheirCommand) {
   const auto answer = run_cli({"adjust", "--sizes", "1,2", "0.1"});
   EXPECT_EQ(answer.status, 2);
   EXPECT_EQ(answer.out, "");
-  EXPECT_NE(answer.err.find("\"--sizes\" belongs to bonferroni dunnett"), std::string::npos) << answer.err;
+  EXPECT_NE(answer.err.find("\"--sizes\" belongs to bonferroni pairwise and bonferroni dunnett"), std::string::npos)
+      << answer.err;
 }
 
 TEST(TukeyCommand, LaysTheTableOutAsThePublishedOnes) {
@@ -221,6 +233,22 @@ TEST(PairwiseCommand, EachValueIsTheSingleCommandsToTheBit) {
       EXPECT_EQ(smallest, 1);
     }
   }
+}
+
+// With --control and --sizes, Dunnett's value is the dunnett command's for those sizes.
+TEST(PairwiseCommand, SizesGiveDunnettsValueOfThoseSizes) {
+  const auto answer = run_cli({"pairwise", "--df", "61", "--control", "--sizes", "20,10,15,30", "--format", "csv"});
+  ASSERT_EQ(answer.status, 0) << answer.err;
+  const auto rows = csv_rows(answer.out);
+  const double dunnett = single_value({"dunnett", "--df", "61", "--sizes", "20,10,15,30"});
+  int found = 0;
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i][0], "4");
+    if (rows[i][3] != "dunnett") continue;
+    EXPECT_EQ(number(rows[i][5]), dunnett);
+    ++found;
+  }
+  EXPECT_EQ(found, 1);
 }
 
 TEST(PairwiseCommand, IntervalsAreTheEstimatePlusOrMinusTheValueTimesTheError) {

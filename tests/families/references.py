@@ -25,6 +25,7 @@ a start given as an argument, until a step moves ln q by less than 1e-31.
   references.py tail K DF Q
   references.py quantile K DF ALPHA Q0
   references.py dunnett TAILS DF ALPHA C0 N0 N1 [N2 ...]   (sizes: the control first)
+  references.py dunnett-tail TAILS DF C N0 N1 [N2 ...]       (the upper tail at C)
 """
 import sys
 import mpmath as mp
@@ -197,6 +198,11 @@ def main(argv):
         lams = [mp.sqrt(n / (n + sizes[0])) for n in sizes[1:]]
         vv = v if v == "inf" else mp.mpf(v)
         print(mp.nstr(solve(lambda c: dunnett_tail(lams, tails, vv, c), alpha, c0), 32))
+    elif kind == "dunnett-tail":
+        tails, v, c = int(argv[2]), argv[3], argv[4]
+        sizes = [mp.mpf(n) for n in argv[5:]]
+        lams = [mp.sqrt(n / (n + sizes[0])) for n in sizes[1:]]
+        print(mp.nstr(dunnett_tail(lams, tails, v if v == "inf" else mp.mpf(v), c), 32))
 
 
 if __name__ == "__main__":

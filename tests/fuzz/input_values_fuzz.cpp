@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "command/csv_writer.hpp"
-#include "decisions/decision_input.hpp"
+#include "command/input_values.hpp"
 #include "fuzz/one_line.hpp"
 
 namespace bonferroni {

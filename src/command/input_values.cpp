@@ -1,4 +1,4 @@
-#include "decisions/decision_input.hpp"
+#include "command/input_values.hpp"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "decisions/input_bytes.hpp"
+#include "command/input_bytes.hpp"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <limits>
 #include <new>
 
-#include "decisions/decision_input.hpp"
+#include "command/input_values.hpp"
 #include "command/names.hpp"
 
 namespace bonferroni::cli {

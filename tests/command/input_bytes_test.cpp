@@ -1,7 +1,7 @@
 // The bytes of a decision's input: the byte order mark and the line ends of
 // other systems, the longest line, a file cut short while it is read, and the
 // rows of a table shown on a terminal without what would act on it.
-#include "decisions/input_bytes.hpp"
+#include "command/input_bytes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "decisions/decision_input.hpp"
+#include "command/input_values.hpp"
 #include "support/cli_run.hpp"
 #include "support/sanitizer.hpp"
 #include "support/temp_folder.hpp"

@@ -1,4 +1,4 @@
-// The decisions' CSV and TSV reader: quoted fields, doubled quotes anywhere in
+// The CSV and TSV reader of the values given: quoted fields, doubled quotes anywhere in
 // a row, and fields that come back through the one CSV writer unchanged.
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "command/csv_writer.hpp"
-#include "decisions/decision_input.hpp"
+#include "command/input_values.hpp"
 
 namespace bonferroni {
 namespace {
