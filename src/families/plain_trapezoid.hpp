@@ -25,8 +25,9 @@ namespace bonferroni::families {
 // nodes of the finest step.
 inline constexpr int kPlainHalvings = 3;
 inline constexpr int kPlainFinest = 1 << kPlainHalvings;
-// How far the walk may go, in steps of the full-precision start each side
-// (past 16 widths no Gaussian has anything left).
+// How far the walk may go each side, in widths of the integrand (past 16 no
+// Gaussian has anything left); it ends sooner, at the first node beyond the
+// second whose term is negligible (double_exponential.hpp).
 inline constexpr int kPlainReach = 16;
 
 // The number of finest-step nodes from the centre out to the reach, each side.
