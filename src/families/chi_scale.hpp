@@ -84,6 +84,30 @@ Peak chi_scale_peak(const Inner& inner, double q, double df) {
   return {centre, std::clamp(scale, 1e-6, 2.0)};
 }
 
+// The peaks of one root search's tails: the peak moves by about as much as
+// ln q does, so once the steps are small the peak found for one q serves the
+// next ones, within a tenth of its scale in ln q (the rule forgives far more).
+class NearbyPeak {
+ public:
+  // Finds the peak for q again unless the one kept serves; says whether it did.
+  template <typename Inner>
+  bool find_for(const Inner& inner, double q, double df) {
+    if (found_ && std::fabs(std::log(q / found_at_)) <= 0.1 * peak_.scale) return false;
+    peak_ = chi_scale_peak(inner, q, df);
+    found_at_ = q;
+    found_ = true;
+    return true;
+  }
+  const Peak& peak() const { return peak_; }
+  // The q the peak was found for.
+  double found_at() const { return found_at_; }
+
+ private:
+  bool found_ = false;
+  double found_at_ = 0;
+  Peak peak_{0, 1};
+};
+
 // P(q) and its density for df degrees of freedom, from `inner(w, tolerance)`,
 // the tail and density with a known variance at w, and the peak of the
 // integrand; both rules work to `tolerance`.

@@ -5,10 +5,10 @@
 // map makes every tail, Gaussian or only exponential, decay double
 // exponentially in x, so a few dozen nodes reach a double's precision and
 // the nodes need neither a range nor breakpoints. Each halving of h keeps the
-// nodes it had; the rule stops when two steps agree to the tolerance, which,
-// the convergence being quadratic in the exponent, leaves the finer sum's
-// error far below it. The nodes are taken in one fixed order, so the same
-// inputs give the same bits on every run and thread.
+// nodes it had, about squaring the error; the rule stops when the finer sum's
+// error, estimated from the last two differences between steps, is below the
+// tolerance. The nodes are taken in one fixed order, so the same inputs give
+// the same bits on every run and thread.
 #pragma once
 
 #include <algorithm>
@@ -36,14 +36,12 @@ inline TailAndDensity scaled(const TailAndDensity& value, long double factor) {
 }
 
 
-// The agreement asked of two successive steps. Each halving of the step
-// about squares the error (the trapezoid rule's error falls like
-// exp(-2 pi d / h) for an integrand analytic in a strip of half-width d), but
-// not always quite: steps that agree to 2^-40 leave the finer one at a
-// double's precision with room to spare (kFull). A root search's early steps
-// ask less (upper_tail_root.hpp), down to kRough; from 2^-24 up, one halving
-// may be enough, below it two at least.
-inline constexpr double kFull = 0x1p-40;
+// The error asked of a rule, relative: a double's precision with room to
+// spare (kFull), or less for a root search's early steps
+// (upper_tail_root.hpp), down to kRough. A rule estimates the error of its
+// finest sum from the last differences between successive steps; where it
+// asks 2^-24 or more, the first difference alone may do.
+inline constexpr double kFull = 0x1p-54;
 inline constexpr double kRough = 0x1p-10;
 inline constexpr double kOneHalvingEnough = 0x1p-24;
 
@@ -69,11 +67,19 @@ inline const std::array<SinhCosh, 2 * kNodeTable + 1>& node_table() {
 
 // The first step, the number of halvings, and the walk's limits: sinh(7) is
 // 548 scales out, past which no integrand here has anything left; a node
-// whose term is below 2^-62 of the sum so far (after the first two) ends the
-// walk, the terms beyond it falling double exponentially.
+// whose term is below 2^-8 of the error asked, as a part of the sum so far
+// (2^-62 at full precision), ends the walk after the first two, the terms
+// beyond it falling double exponentially.
 inline constexpr int kFirstStep = kNodesPerUnit / 2;  // 1/2, in table steps
 inline constexpr int kLevels = 7;
-inline constexpr long double kNegligible = 0x1p-62L;
+inline constexpr long double kWalkMargin = 0x1p-8L;
+
+// Whether a term is negligible beside the sum so far, for a rule working to
+// `tolerance`.
+inline bool negligible_beside(const TailAndDensity& term, const TailAndDensity& sum, double tolerance) {
+  const long double cut = kWalkMargin * tolerance;
+  return std::fabs(term.tail) <= cut * std::fabs(sum.tail) && std::fabs(term.density) <= cut * std::fabs(sum.density);
+}
 
 // The integral of f(u, node, share) du over the line; f gives a
 // TailAndDensity; `node` numbers the point (the same node of another integral
@@ -81,10 +87,9 @@ inline constexpr long double kNegligible = 0x1p-62L;
 // depends on u alone from one integral to the next; `share` is about the
 // term's part of the largest one (1 on the first step's nodes), so an
 // integrand that is itself an integral may take a node of small share to
-// less precision. The rule
-// converges on the tail; the density rides on the same nodes, needed only to
-// a few digits by the root searches. `tolerance` is the agreement asked of
-// two successive steps on the tail, relative.
+// less precision. The rule converges on the tail; the density rides on the
+// same nodes, needed only to a few digits by the root searches. `tolerance`
+// is the error asked of the tail, relative.
 template <typename Integrand>
 TailAndDensity integrate_line(const Integrand& f, double centre, double scale, double tolerance) {
   const auto& nodes = node_table();
@@ -99,10 +104,6 @@ TailAndDensity integrate_line(const Integrand& f, double centre, double scale, d
   };
   TailAndDensity sum = term(0, 1);
   first[kNodeTable / kFirstStep] = std::fabs(sum.tail);
-  const auto negligible = [&](const TailAndDensity& t) {
-    return std::fabs(t.tail) <= kNegligible * std::fabs(sum.tail) &&
-           std::fabs(t.density) <= kNegligible * std::fabs(sum.density);
-  };
   // The walk out on the first step's nodes, each side until its terms are negligible.
   int right = 0;
   int left = 0;
@@ -113,7 +114,7 @@ TailAndDensity integrate_line(const Integrand& f, double centre, double scale, d
       first[static_cast<std::size_t>(kNodeTable / kFirstStep + side * j)] = std::fabs(t.tail);
       sum += t;
       last = j;
-      if (j >= 2 && negligible(t)) break;
+      if (j >= 2 && negligible_beside(t, sum, tolerance)) break;
     }
   }
   for (const long double t : first) largest = std::max(largest, t);
@@ -127,14 +128,23 @@ TailAndDensity integrate_line(const Integrand& f, double centre, double scale, d
   };
   int step = kFirstStep;
   TailAndDensity estimate = scaled(sum, static_cast<long double>(step) / kNodesPerUnit);
+  long double last_change = 0;
   for (int level = 1; level <= kLevels; ++level) {
     step /= 2;
     // The new nodes, odd multiples of the new step, between the walk's ends.
     for (int i = -left * kFirstStep + step; i < right * kFirstStep; i += 2 * step) sum += term(i, share_at(i));
     const TailAndDensity finer = scaled(sum, static_cast<long double>(step) / kNodesPerUnit);
-    const bool agrees = std::fabs(finer.tail - estimate.tail) <= tolerance * std::fabs(finer.tail);
+    const long double change = std::fabs(finer.tail - estimate.tail);
+    const long double size = std::fabs(finer.tail);
     estimate = finer;
-    if (agrees && (level >= 2 || tolerance >= kOneHalvingEnough)) break;
+    // The finer sum's error, estimated as its change times the ratio of the
+    // last two changes: the ratio only shrinks as the halvings go on (the
+    // error about squares each time), so the estimate runs high. The first
+    // change alone bounds it where a rough result is asked.
+    const bool done = level == 1 ? tolerance >= kOneHalvingEnough && change <= tolerance * size
+                                 : change * change <= tolerance * size * last_change;
+    if (done) break;
+    last_change = change;
   }
   return estimate;
 }

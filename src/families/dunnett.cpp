@@ -83,13 +83,26 @@ class KnownVariance {
   double largest_ = 0;
 };
 
-TailAndDensity tail_and_density(const KnownVariance& known, double c, double df, double tolerance) {
-  if (std::isinf(df)) return known(c, tolerance);
-  // At c <= 0 (one-sided) the bracket lies between 1/2 and 1, so the chi
-  // scale's own peak at u = 0, of width 1 / sqrt(2 df), is the integrand's.
-  const Peak peak = c > 0 ? chi_scale_peak(known, c, df) : Peak{0, 1 / std::sqrt(2 * df)};
-  return chi_scale_average(known, c, df, peak, tolerance);
-}
+// The tails and densities of one root search (or the one tail), the outer
+// peak kept while it serves.
+class Tails {
+ public:
+  Tails(const DunnettDesign& design, double df, int tails) : known_(design, tails), df_(df) {}
+
+  TailAndDensity operator()(double c, double tolerance) {
+    if (std::isinf(df_)) return known_(c, tolerance);
+    // At c <= 0 (one-sided) the bracket lies between 1/2 and 1, so the chi
+    // scale's own peak at u = 0, of width 1 / sqrt(2 df), is the integrand's.
+    if (!(c > 0)) return chi_scale_average(known_, c, df_, Peak{0, 1 / std::sqrt(2 * df_)}, tolerance);
+    peak_.find_for(known_, c, df_);
+    return chi_scale_average(known_, c, df_, peak_.peak(), tolerance);
+  }
+
+ private:
+  KnownVariance known_;
+  double df_;
+  NearbyPeak peak_;
+};
 
 }  // namespace
 
@@ -121,7 +134,7 @@ DunnettDesign unequal_sizes(std::span<const double> sizes) {
 double dunnett_upper_tail(double c, const DunnettDesign& design, double df, int tails) {
   if (design.comparisons() == 1) return exact::p_value_t(df, c, tails);
   if (tails == 2 && !(c > 0)) return 1;
-  return static_cast<double>(tail_and_density(KnownVariance(design, tails), c, df, kFull).tail);
+  return static_cast<double>(Tails(design, df, tails)(c, kFull).tail);
 }
 
 double dunnett_quantile(double alpha, const DunnettDesign& design, double df, int tails) {
@@ -129,9 +142,8 @@ double dunnett_quantile(double alpha, const DunnettDesign& design, double df, in
   if (comparisons == 1) return exact::critical_t(df, alpha, tails);
   // Bonferroni's bound over the comparisons starts the search, just above the root.
   const double start = exact::critical_t(df, alpha / comparisons, tails);
-  const KnownVariance known(design, tails);
-  return upper_tail_root([&](double c, double tolerance) { return tail_and_density(known, c, df, tolerance); },
-                         alpha, start);
+  Tails tail_at(design, df, tails);
+  return upper_tail_root(tail_at, alpha, start);
 }
 
 }  // namespace bonferroni::families
