@@ -82,11 +82,10 @@ TEST_F(ComparisonInput, LabelsNameTheComparisonsInEveryForm) {
             "groups,df,alpha,method,comparisons,t,smallest,controls,lower B - A,upper B - A,lower C - A,upper C - A,"
             "\"lower C - B, late\",\"upper C - B, late\"");
 
-  const auto decisions = run_cli(line({"--t", "t", "--label", "contrast", "--method", "tukey", "-f", "csv"}));
+  const auto decisions = run_cli(line({"--t", "t", "--label", "contrast", "--method", "holm", "-f", "csv"}));
   ASSERT_EQ(decisions.status, 0) << decisions.err;
   EXPECT_EQ(decisions.out.substr(0, decisions.out.find('\n', decisions.out.find('\n') + 1)),
-            "row,label,t,p,tukey,tukey_reject\n1,B - A,2.7777777777777777,0.016719126874671926,0.041183544289716996,"
-            "true");
+            "row,label,t,p,holm,holm_reject\n1,B - A,2.7777777777777777,0.016719126874671926,0.03343825374934385,true");
 
   const auto json = run_cli(line({"--t", "t", "--label", "contrast", "-f", "json"}));
   ASSERT_EQ(json.status, 0) << json.err;
