@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <stdexcept>
 
 #include <boost/math/distributions/students_t.hpp>
 
@@ -206,7 +207,11 @@ std::optional<FirstValue> t_first_value(double df, double q) {
   } else if (df == 2) {
     t = (1 - 2 * q) / std::sqrt(2 * q * (1 - q));
   } else {
-    t = -bm::detail::inverse_students_t_hill(df, q, Plain());
+    try {
+      t = -bm::detail::inverse_students_t_hill(df, q, Plain());
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
   }
   const double a = df / 2;
   const double log_q = std::log(q);
@@ -227,7 +232,7 @@ std::optional<FirstValue> t_first_value(double df, double q) {
         forward.value <= 16 ? forward.value : backward_fraction(a, x, 1 / (1 + ratio), forward.pairs);
     const double g = log_constant + a * log_x + log_y / 2 + std::log(value / 2) - log_q;
     // Halley's step on g(t) = log tail - log q: g' = -rho with rho = density /
-    // tail = 2a / (t value), and g'' = rho (f' / f + rho) with the density's
+    // tail = 2a / (t value), and g'' = -rho (f' / f + rho) with the density's
     // f' / f = -(df + 1) t / (df + t^2). Where the correction is large (far
     // from the root), Newton's step alone.
     const double rho = 2 * a / (t * value);

@@ -27,16 +27,20 @@ bool takes_own_t_tail(double df);
 //
 // Its error, in units u = 2^-64 of long double's last place: the fraction,
 // evaluated from its deepest level up (t_tail.cpp), keeps a few u; the
-// constant 1 / (a B(a, 1/2)) comes from 113 bits (half a u); the power x^a is
+// constant 1 / (a B(a, 1/2)) comes from 113 bits up to 1000 df (half a u)
+// and from an asymptotic series above (about 2 u); the power x^a is
 // taken two ways. With t^2 at least df (x at most 1/2) by repeated squaring of
 // x: its roundings and x's own give up to about 2.5 a u, but there the tail
 // falls like t^-df, so a root moves 1/df of that, about 1.25 u. With t^2 below
 // df, as exp(-a log1p(t^2 / df)): the product a log1p(t^2 / df), about
 // t^2 / 2, is rounded to u relative, so exp gives about t^2 / 2 u, and there
 // the tail falls about t^2 times as fast as t, which leaves the root within a
-// u or so. Against mpmath at 40 digits over 3,000 cells (df 1 to 1000, upper
-// tails 1e-300 to 1/4) the tail moved the root by at most 5.4 u, where
-// Boost's long double tail (given x) moved it by up to 8.5 u.
+// u or so. Against mpmath at 40 digits over 3,000 cells with df from 1 to 1000
+// and 300 with df from 1000 to 1e10 (upper tails from 1e-300 to 1/4, at the
+// double nearest each quantile) the tail moved the root by at most 3.6 u below
+// an upper tail of 0.15 and 6.8 u above, nearer 1/4, where the fraction runs
+// deepest; Boost's long double tail moved the first 3,000 by up to 4.3 u and
+// 8.5 u.
 struct TailAndDensity {
   long double tail;
   long double density;
@@ -47,9 +51,7 @@ std::optional<TailAndDensity> t_upper_tail(double df, long double t, int pairs);
 // closed form for 1 and 2 df, Hill's expansion for the others, then Halley's
 // steps on the logarithm of the tail in double, which a tail falling like
 // t^-df leaves nearly straight; with it, how deep the continued fraction goes
-// there. Within a few hundred double ulp (the fraction's forward recurrence
-// in double loses digits where t^2 is small beside df), or nothing where the
-// steps do not settle.
+// there. Within a few double ulp, or nothing where the steps do not settle.
 struct FirstValue {
   double t;
   int pairs;
