@@ -81,6 +81,8 @@ constexpr int kMostPairs = 2000;
 // them).
 struct Forward {
   double value;
+  // Pairs to 2^-52 and to 2^-68.
+  int converged;
   int pairs;
 };
 
@@ -123,10 +125,10 @@ Forward forward_fraction(double a, double x) {
       // From 2^-52 on to 2^-68 at the rate of the last two pairs, and 4 more.
       const double rate = std::clamp(before > 0 ? moved / before : 0.5, 0.05, 0.995);
       const double more = (16 * std::numbers::ln2 - std::log1p(-rate)) / -std::log(rate);
-      return {b_now, m + 1 + static_cast<int>(std::ceil(more)) + 4};
+      return {b_now, m + 1, m + 1 + static_cast<int>(std::ceil(more)) + 4};
     }
   }
-  return {std::numeric_limits<double>::quiet_NaN(), 0};
+  return {std::numeric_limits<double>::quiet_NaN(), 0, 0};
 }
 
 // 1 / g(1), from the level 2 pairs + 1 up, g there taken as 1.
@@ -216,6 +218,8 @@ std::optional<FirstValue> t_first_value(double df, double q) {
   const double a = df / 2;
   const double log_q = std::log(q);
   const double log_constant = std::log(static_cast<double>(prefix_constant(df)));
+  // The depths found at the first step serve the next ones, whose t is near.
+  Forward forward{0, 0, 0};
   for (int step = 0; step < 40; ++step) {
     if (!(t > 0) || !std::isfinite(t)) return std::nullopt;
     // log x and log y without forming t^2, which may leave the double range
@@ -224,12 +228,16 @@ std::optional<FirstValue> t_first_value(double df, double q) {
     const double log_y = -std::log1p(ratio);
     const double log_x = ratio <= 1 ? std::log(df) - 2 * std::log(t) + log_y : -std::log1p(1 / ratio);
     const double x = ratio / (1 + ratio);
-    const Forward forward = forward_fraction(a, x);
-    if (!(forward.value > 0) || !std::isfinite(forward.value)) return std::nullopt;
-    // Where the forward recurrence cancelled (a large value), the backward
-    // evaluation in double.
-    const double value =
-        forward.value <= 16 ? forward.value : backward_fraction(a, x, 1 / (1 + ratio), forward.pairs);
+    // Where the forward recurrence cancels (a large value), the backward
+    // evaluation in double, 4 pairs beyond where the forward one settled.
+    double value = 0;
+    if (forward.value <= 16) {
+      forward = forward_fraction(a, x);
+      if (!(forward.value > 0) || !std::isfinite(forward.value)) return std::nullopt;
+      value = forward.value;
+    }
+    if (forward.value > 16) value = backward_fraction(a, x, 1 / (1 + ratio), forward.converged + 4);
+    if (!(value > 0) || !std::isfinite(value)) return std::nullopt;
     const double g = log_constant + a * log_x + log_y / 2 + std::log(value / 2) - log_q;
     // Halley's step on g(t) = log tail - log q: g' = -rho with rho = density /
     // tail = 2a / (t value), and g'' = -rho (f' / f + rho) with the density's
