@@ -67,7 +67,7 @@ constexpr int kMostPairs = 2000;
 
 // The fraction by its convergents' three-term recurrence in double (each
 // level scaled by its q, so that no step divides, and the convergents by 1 / A
-// each pair, so that they stay near 1), and how deep backward_fraction goes
+// where A passes 2^200, so that they stay in range), and how deep backward_fraction goes
 // for long double. How far a level moves the value, relatively, is
 // |A(k) B(k-1) - A(k-1) B(k)| / |A(k) B(k-1)|, and the determinant in it is
 // the product of the numerators: a product, so it keeps its digits where the
@@ -113,19 +113,21 @@ Forward forward_fraction(double a, double x) {
     b_now = even_q * next_b + odd_q * even_p * b_now;
     determinant *= odd_q * even_p;
     q_before = even_q;
-    const double scale = 1 / a_now;
-    a_before *= scale;
-    b_before *= scale;
-    b_now *= scale;
-    a_now = 1;
-    determinant *= scale * scale;
-    const bool even_quiet = std::fabs(determinant) <= std::fabs(b_before) * 0x1p-52;
+    const bool even_quiet = std::fabs(determinant) <= std::fabs(a_now * b_before) * 0x1p-52;
+    if (std::fabs(a_now) > 0x1p200) {
+      const double scale = 1 / a_now;
+      a_before *= scale;
+      b_before *= scale;
+      b_now *= scale;
+      a_now = 1;
+      determinant *= scale * scale;
+    }
     quiet = moved <= 0x1p-52 && even_quiet ? quiet + 1 : 0;
     if (quiet == 2) {
       // From 2^-52 on to 2^-68 at the rate of the last two pairs, and 4 more.
       const double rate = std::clamp(before > 0 ? moved / before : 0.5, 0.05, 0.995);
       const double more = (16 * std::numbers::ln2 - std::log1p(-rate)) / -std::log(rate);
-      return {b_now, m + 1, m + 1 + static_cast<int>(std::ceil(more)) + 4};
+      return {b_now / a_now, m + 1, m + 1 + static_cast<int>(std::ceil(more)) + 4};
     }
   }
   return {std::numeric_limits<double>::quiet_NaN(), 0, 0};
