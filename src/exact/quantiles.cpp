@@ -222,9 +222,8 @@ Real normal_density(Real z) {
   return density_at(z, [](auto at, auto) { return std::exp(-at * at / 2) / bm::constants::root_two_pi<decltype(at)>(); });
 }
 
-// Whether t's own tail (t_tail.hpp) takes the cell: a whole df up to its
-// table's end and an upper tail up to 1/4 (above, the residual takes the
-// middle part).
+// Whether t's own tail (t_tail.hpp) takes the cell: a whole df it takes and
+// an upper tail up to 1/4 (above, the residual takes the middle part).
 bool takes_own_tail(double df, double q) { return q <= 0.25 && takes_own_t_tail(df); }
 
 // t's residual at t; `pairs`, where t's own tail found the root, is how deep
@@ -271,8 +270,9 @@ std::optional<TRoot> own_t_root(double df, double q) {
 
 // How near a midpoint t's own tail leaves a root to the 113-bit residual:
 // its continued fraction keeps fewer digits where it runs deep, toward an
-// upper tail of 1/4 (against mpmath up to 8 u of long double, 0.004 ulp, where
-// below 1/8 it stays within 4 u), so there within 1/128 ulp, as for F.
+// upper tail of 1/4 (against mpmath up to 10 u of long double allowed by its
+// tests, 0.005 ulp, where below 1/8 they allow 4 u), so there within 1/128
+// ulp, as for F.
 Real own_tail_tie(const TRoot& root, double q) { return root.pairs > 0 && q > 0.125 ? kFTie : kTie; }
 
 TRoot t_root(double df, double q) {

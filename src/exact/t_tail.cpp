@@ -54,7 +54,8 @@ long double prefix_constant(double df) {
       1 + w * (-1.0L / 8 +
                w * (1.0L / 128 +
                     w * (5.0L / 1024 +
-                         w * (-21.0L / 32768 + w * (-399.0L / 262144 + w * (869.0L / 4194304 + w * (39325.0L / 33554432)))))));
+                         w * (-21.0L / 32768 +
+                              w * (-399.0L / 262144 + w * (869.0L / 4194304 + w * (39325.0L / 33554432)))))));
   return series / std::sqrt(bm::constants::pi<long double>() * a);
 }
 
@@ -67,8 +68,8 @@ constexpr int kMostPairs = 2000;
 
 // The fraction by its convergents' three-term recurrence in double (each
 // level scaled by its q, so that no step divides, and the convergents by 1 / A
-// where A passes 2^200, so that they stay in range), and how deep backward_fraction goes
-// for long double. How far a level moves the value, relatively, is
+// where A passes 2^200, so that they stay in range), and how deep
+// backward_fraction goes for long double. How far a level moves the value, relatively, is
 // |A(k) B(k-1) - A(k-1) B(k)| / |A(k) B(k-1)|, and the determinant in it is
 // the product of the numerators: a product, so it keeps its digits where the
 // value does not. Once each level of two pairs in a row moved it by at most
@@ -157,9 +158,9 @@ Real backward_fraction(Real a, Real x, Real y, int pairs) {
     const Real next_numerator = r * even_q * numerator + odd_q * even_p * denominator;
     denominator = odd_q * (even_q * numerator + even_p * denominator);
     numerator = next_numerator;
-    // N and D grow by about q q' a step: scaled back every eighth, which keeps
-    // them far inside Real's range without a division at every step.
-    if (m % 8 == 0) {
+    // N and D grow by up to q q' a step (6e38 at 1e10 df): scaled back once
+    // either passes 2^200, which keeps them inside double's range too.
+    if (std::fabs(numerator) > 0x1p200 || std::fabs(denominator) > 0x1p200) {
       const Real scale = 1 / numerator;
       denominator *= scale;
       numerator = 1;

@@ -37,8 +37,8 @@ bool takes_own_t_tail(double df);
 // the tail falls about t^2 times as fast as t, which leaves the root within a
 // u or so. Against mpmath at 40 digits over 3,000 cells with df from 1 to 1000
 // and 300 with df from 1000 to 1e10 (upper tails from 1e-300 to 1/4, at the
-// double nearest each quantile) the tail moved the root by at most 3.6 u below
-// an upper tail of 0.15 and 6.8 u above, nearer 1/4, where the fraction runs
+// double nearest each quantile) the tail moved the root by at most 4 u below
+// an upper tail of 0.15 and 5 u above, nearer 1/4, where the fraction runs
 // deepest; Boost's long double tail moved the first 3,000 by up to 4.3 u and
 // 8.5 u.
 struct TailAndDensity {

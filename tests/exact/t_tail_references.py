@@ -57,7 +57,8 @@ def main():
                              (77, 0.05 / 3, 2), (100, 0.05 / 1000, 2), (100, 0.05 / 37, 2), (150, 1e-300, 1),
                              (256, 0.01, 2), (500, 0.3, 2), (999, 1e-6, 1), (1000, 0.25, 1), (1001, 0.05 / 3, 2),
                              (12345, 1e-20, 1), (10**6, 0.025, 1), (10**8, 0.2, 1), (10**10, 0.05 / 64, 2)]:
-            print(f"    {{Stat::kT, {df}, 0, {p!r}, {tails}, \"{mp.nstr(quantile(df, mp.mpf(p) / tails), 21)}\", kMpmath}},")
+            root = mp.nstr(quantile(df, mp.mpf(p) / tails), 21)
+            print(f"    {{Stat::kT, {df}, 0, {p!r}, {tails}, \"{root}\", kMpmath}},")
     else:
         sys.exit(__doc__)
 
