@@ -357,9 +357,9 @@ TEST(ExactClosedFormTest, TAndFAndChiSquaredWithFewDfFollowTheirFormulas) {
 // for p from 0.1 to 0.5 is exact in long double and, for every p whose last
 // bit is set, a midpoint between two doubles, so it must round to the even
 // one as a single IEEE rounding of 1 - p does; one-tailed, 1 - 2p, the same
-// for p from 0.05 to 0.25 (0.9 / 7 is such a tie).
+// for p from 0.05 to 0.25 (0.9 / 7 is such a tie, as 0.63495 / 2 is two-tailed).
 TEST(ExactClosedFormTest, RWithTwoDfRoundsItsTiesToEven) {
-  for (const double alpha : {0.62, 0.66, 0.7, 0.9, 0.999}) {
+  for (const double alpha : {0.62, 0.63495, 0.66, 0.7, 0.9, 0.999}) {
     for (int comparisons = 2; comparisons <= 9; ++comparisons) {
       const double p = alpha / comparisons;
       if (p >= 0.1 && p < 0.5) {
