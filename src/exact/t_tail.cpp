@@ -155,8 +155,10 @@ Real backward_fraction(Real a, Real x, Real y, int pairs) {
     const Real r = (2 * a * m + Real(3) * m * m + a / 2 + Real(1.5) * m) + (a + m) * (a + m + Real(0.5)) * y;
     const Real even_q = (a + 2 * m + 1) * (a + 2 * m + 2);
     const Real even_p = -(m + 1) * (m + Real(0.5)) * x;
-    const Real next_numerator = r * even_q * numerator + odd_q * even_p * denominator;
-    denominator = odd_q * (even_q * numerator + even_p * denominator);
+    // The products of the q and p come first, off the chain of N and D.
+    const Real cross = odd_q * even_p;
+    const Real next_numerator = r * even_q * numerator + cross * denominator;
+    denominator = odd_q * even_q * numerator + cross * denominator;
     numerator = next_numerator;
     // N and D grow by up to q q' a step (6e38 at 1e10 df): scaled back once
     // either passes 2^200, which keeps them inside double's range too.
