@@ -69,14 +69,14 @@ constexpr int kMostPairs = 2000;
 // The fraction by its convergents' three-term recurrence in double (each
 // level scaled by its q, so that no step divides, and the convergents by 1 / A
 // where A passes 2^200, so that they stay in range), and how deep
-// backward_fraction goes for long double. How far a level moves the value, relatively, is
-// |A(k) B(k-1) - A(k-1) B(k)| / |A(k) B(k-1)|, and the determinant in it is
-// the product of the numerators: a product, so it keeps its digits where the
-// value does not. Once each level of two pairs in a row moved it by at most
-// 2^-52 (the odd levels move it most: the even ones' d are small where m is
-// small beside a), the moves shrink at about the rate of the last two pairs,
-// r, so the pairs that take them down to 2^-68 (1 - r), where what is left
-// of the tail is below 2^-68, follow, and 4 more. No depth where that takes
+// backward_fraction goes for long double. How far a level moves the value,
+// relatively, is |A(k) B(k-1) - A(k-1) B(k)| / |A(k) B(k-1)|, and the
+// determinant in it is the product of the numerators: a product, so it keeps
+// its digits where the value does not. Once each level of two pairs in a row
+// moved it by at most 2^-52 (the odd levels move it most: the even ones' d
+// are small where m is small beside a), the moves shrink at about the rate of
+// the last two pairs, so the pairs that take them down to 2^-68 (1 - rate),
+// where what is left of the tail is below 2^-68, follow, and 4 more. No depth where that takes
 // more than kMostPairs. Where t^2 is small beside df, 1 + d(1) cancels down to
 // about 2 t^2 / df and the value loses as many digits (backward_fraction has
 // them).
