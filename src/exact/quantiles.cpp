@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include <boost/math/distributions/chi_squared.hpp>
 #include <boost/math/distributions/fisher_f.hpp>
@@ -19,6 +20,7 @@
 #include "exact/beta_tail.hpp"
 #include "exact/large_gamma.hpp"
 #include "exact/residuals.hpp"
+#include "exact/t_tail.hpp"
 #include "exact/wide_tails.hpp"
 
 namespace bonferroni::exact {
@@ -126,8 +128,12 @@ double nearest_double(Real x, const Residual& residual_at, const WideResidual& w
     // A root on the midpoint itself (r with 2 df is uniform: at a rate of 0.45
     // it is 1 - 0.45, halfway between two doubles) leaves a 113-bit residual
     // of its own rounding's size, far below the long double one's: it goes
-    // to the even double, as IEEE rounding does.
-    if (std::fabs(wide) <= std::fabs(at_midpoint) * 0x1p-40L) {
+    // to the even double, as IEEE rounding does. Where the long double
+    // residual there is 0 itself (t's own tail is exact for r with 2 df), the
+    // 113-bit one is held against the residual's step across the gap instead.
+    const Real scale = at_midpoint != 0 ? std::fabs(at_midpoint)
+                                        : std::fabs(residual_at(Real(toward)) - residual_at(Real(d))) * 0x1p-8L;
+    if (std::fabs(wide) <= scale * 0x1p-40L) {
       return (std::bit_cast<std::uint64_t>(d) & 1) == 0 ? d : toward;
     }
     at_midpoint = wide;
@@ -306,8 +312,17 @@ Real normal_density(Real z) {
   return density_at(z, [](auto at, auto) { return std::exp(-at * at / 2) / bm::constants::root_two_pi<decltype(at)>(); });
 }
 
-Real t_residual(Real df, double q, Real t) {
+// Whether t's own tail (t_tail.hpp) takes the cell: a whole df it takes and
+// an upper tail up to 1/4 (above, the residual takes the middle part).
+bool takes_own_tail(double df, double q) { return q <= 0.25 && takes_own_t_tail(df); }
+
+// t's residual at t; `pairs`, where t's own tail found the root, is how deep
+// its continued fraction goes (0: Boost's tail).
+Real t_residual(Real df, double q, Real t, int pairs = 0) {
   if (df < kWideSmallDf) return t_residual_wide(static_cast<double>(df), q, t);
+  if (pairs > 0) {
+    if (const auto own = t_upper_tail(static_cast<double>(df), t, pairs)) return own->tail - Real(q);
+  }
   return t_residual_in<Real, Precise>(df, q, t);
 }
 
@@ -318,26 +333,62 @@ Real t_density(double df, Real t) {
   });
 }
 
-// The t whose upper tail is q <= 1/2, in long double, not yet rounded.
-Real t_root(double df, double q) {
+// The t whose upper tail is q <= 1/2, in long double, not yet rounded, and
+// how deep t's own tail's continued fraction goes there (0 where Boost's tail
+// found it).
+struct TRoot {
+  Real t;
+  int pairs;
+};
+
+// Newton's steps on t's own tail from its own first value, each step's tail
+// and slope from one prefix; nothing where either gives out.
+std::optional<TRoot> own_t_root(double df, double q) {
+  const auto first = t_first_value(df, q);
+  if (!first) return std::nullopt;
+  Real t = first->t;
+  for (int step = 0; step < 8; ++step) {
+    const auto own = t_upper_tail(df, t, first->pairs);
+    if (!own || !(own->density > 0)) return std::nullopt;
+    const Real change = (own->tail - Real(q)) / own->density;
+    if (!(t + change > 0)) return std::nullopt;
+    t += change;
+    if (std::fabs(change) <= t * 0x1p-45L) return TRoot{t, first->pairs};
+  }
+  return std::nullopt;
+}
+
+// How near a midpoint t's own tail leaves a root to the 113-bit residual:
+// its continued fraction keeps fewer digits where it runs deep, toward an
+// upper tail of 1/4 (against mpmath up to 10 u of long double allowed by its
+// tests, 0.005 ulp, where below 1/8 they allow 4 u), so there within 1/128
+// ulp, as for F.
+Real own_tail_tie(const TRoot& root, double q) { return root.pairs > 0 && q > 0.125 ? kFTie : kTie; }
+
+TRoot t_root(double df, double q) {
+  if (takes_own_tail(df, q)) {
+    if (const auto own = own_t_root(df, q)) return *own;
+  }
   const Real first = first_value([&](auto zero, auto policy) {
     using T = decltype(zero);
     return bm::quantile(bm::complement(bm::students_t_distribution<T, decltype(policy)>(T(df)), T(q)));
   });
-  if (!std::isfinite(first)) return first;
-  return newton(
-      first, [&](Real t) { return t_residual(df, q, t); },
-      [&](Real t) { return t_density(df, t); });
+  if (!std::isfinite(first)) return {first, 0};
+  return {newton(
+              first, [&](Real t) { return t_residual(df, q, t); },
+              [&](Real t) { return t_density(df, t); }),
+          0};
 }
 
 double critical_t_upper(double df, double q) {
   if (q > 0.5) return -critical_t_upper(df, 1 - q);
   if (q == 0.5) return 0;
   if (std::isinf(df)) return critical_z(2 * q, 2);
-  const auto residual_at = [&](Real t) { return t_residual(df, q, t); };
-  const Real root = t_root(df, q);
-  if (!std::isfinite(root)) return static_cast<double>(root);
-  return nearest_double(root, residual_at, [&](Real t) { return t_residual_wide(df, q, t); });
+  const TRoot root = t_root(df, q);
+  if (!std::isfinite(root.t)) return static_cast<double>(root.t);
+  return nearest_double(
+      root.t, [&](Real t) { return t_residual(df, q, t, root.pairs); },
+      [&](Real t) { return t_residual_wide(df, q, t); }, kTrusted, own_tail_tie(root, q));
 }
 
 // Chi-squared's residual at x in long double: by Temme's expansion with a
@@ -500,7 +551,8 @@ double critical_r(double df, double p, int tails) {
   // r = t / sqrt(df + t^2) at the t of the same tail, and back:
   // t = r sqrt(df) / sqrt((1 - r)(1 + r)), where 1 - r is exact for a
   // midpoint near 1.
-  const Real t = std::isinf(df) ? Real(kInf) : t_root(df, q);
+  const TRoot root = std::isinf(df) ? TRoot{Real(kInf), 0} : t_root(df, q);
+  const Real t = root.t;
   if (std::isnan(t)) return kNaN;
   if (std::isinf(t) || std::isinf(df)) return std::isinf(df) ? 0 : 1;
   const Real r = 1 / std::sqrt(1 + df / t / t);
@@ -508,9 +560,9 @@ double critical_r(double df, double p, int tails) {
       r,
       [&](Real r_at) {
         const Real t_at = r_at * std::sqrt(Real(df)) / std::sqrt((1 - r_at) * (1 + r_at));
-        return t_residual(df, q, t_at);
+        return t_residual(df, q, t_at, root.pairs);
       },
-      [&](Real r_at) { return r_residual_wide(df, q, r_at); });
+      [&](Real r_at) { return r_residual_wide(df, q, r_at); }, kTrusted, own_tail_tie(root, q));
 }
 
 double critical_f(double df1, double df2, double p) {

@@ -335,6 +335,32 @@ const ExactCase kExactCases[] = {
     {Stat::kF, 36, 5, 0.5, 1, "1.12760754486866410246409", kMpmath},
     {Stat::kF, 23, 43, 0.9, 1, "0.606568728329191897440459", kMpmath},
     {Stat::kT, 57, 0, 0.009000000000000001, 2, "2.70463642885026778199794", kMpmath},
+    // Whole df from 1 to 1e10 with an upper tail up to 1/4 take t's own tail
+    // (t_tail.hpp): across its bands of df and rates
+    // (tests/exact/t_tail_references.py quantiles).
+    {Stat::kT, 1, 0, 1e-300, 1, "3.18309886183790663561e+299", kMpmath},
+    {Stat::kT, 2, 0, 1e-200, 2, "1.00000000000000000895e+100", kMpmath},
+    {Stat::kT, 3, 0, 0.49, 2, "0.784482894845858495549", kMpmath},
+    {Stat::kT, 4, 0, 1e-50, 1, "4161791450287.8172054", kMpmath},
+    {Stat::kT, 6, 0, 0.4, 1, "0.264834532933573468909", kMpmath},
+    {Stat::kT, 9, 0, 0.2, 1, "0.883403859685534492329", kMpmath},
+    {Stat::kT, 13, 0, 0.0071428571428571435, 2, "3.18709548367439487562", kMpmath},
+    {Stat::kT, 25, 0, 1e-12, 2, "13.1413328259824204872", kMpmath},
+    {Stat::kT, 44, 0, 0.0005, 2, "3.75849621055436234061", kMpmath},
+    {Stat::kT, 57, 0, 0.001, 1, "3.23947803508174740932", kMpmath},
+    {Stat::kT, 77, 0, 0.016666666666666666, 2, "2.44740527520150314378", kMpmath},
+    {Stat::kT, 100, 0, 5e-05, 2, "4.23957602078039999757", kMpmath},
+    {Stat::kT, 100, 0, 0.0013513513513513514, 2, "3.29751536590256128633", kMpmath},
+    {Stat::kT, 150, 0, 1e-300, 1, "1197.02710832821150479", kMpmath},
+    {Stat::kT, 256, 0, 0.01, 2, "2.59517010204776394908", kMpmath},
+    {Stat::kT, 500, 0, 0.3, 2, "1.03750939309276187512", kMpmath},
+    {Stat::kT, 999, 0, 1e-06, 1, "4.78163697883007933562", kMpmath},
+    {Stat::kT, 1000, 0, 0.25, 1, "0.674735164607009437384", kMpmath},
+    {Stat::kT, 1001, 0, 0.016666666666666666, 2, "2.39801078013469424697", kMpmath},
+    {Stat::kT, 12345, 0, 1e-20, 1, "9.27864389689567318499", kMpmath},
+    {Stat::kT, 1000000, 0, 0.025, 1, "1.95996635681410701151", kMpmath},
+    {Stat::kT, 100000000, 0, 0.2, 1, "0.84162123716732340185", kMpmath},
+    {Stat::kT, 10000000000, 0, 0.00078125, 2, "3.35935371896607444883", kMpmath},
 
     {Stat::kZ, 0, 0, 0.965818, 2, "0.0428538967819756290594", kMpmath},
 };
@@ -370,13 +396,18 @@ TEST(ExactClosedFormTest, TAndFAndChiSquaredWithFewDfFollowTheirFormulas) {
 // r with 2 df is uniform on [-1, 1]: two-tailed, its quantile is 1 - p, which
 // for p from 0.1 to 0.5 is exact in long double and, for every p whose last
 // bit is set, a midpoint between two doubles, so it must round to the even
-// one as a single IEEE rounding of 1 - p does.
+// one as a single IEEE rounding of 1 - p does; one-tailed, 1 - 2p, the same
+// for p from 0.05 to 0.25 (0.9 / 7 is such a tie, as 0.63495 / 2 is two-tailed).
 TEST(ExactClosedFormTest, RWithTwoDfRoundsItsTiesToEven) {
-  for (const double alpha : {0.62, 0.66, 0.7, 0.9, 0.999}) {
+  for (const double alpha : {0.62, 0.63495, 0.66, 0.7, 0.9, 0.999}) {
     for (int comparisons = 2; comparisons <= 9; ++comparisons) {
       const double p = alpha / comparisons;
-      if (p < 0.1 || p >= 0.5) continue;
-      EXPECT_EQ(exact::critical_r(2, p, 2), static_cast<double>(1.0L - p)) << p;
+      if (p >= 0.1 && p < 0.5) {
+        EXPECT_EQ(exact::critical_r(2, p, 2), static_cast<double>(1.0L - p)) << p;
+      }
+      if (p >= 0.05 && p < 0.25) {
+        EXPECT_EQ(exact::critical_r(2, p, 1), static_cast<double>(1.0L - 2.0L * p)) << p;
+      }
     }
   }
 }
