@@ -1,0 +1,50 @@
+// F's tails where both df are large, by Temme's uniform asymptotic expansion
+// of the incomplete beta function, whose cost does not grow with the df:
+// Boost's continued fraction there takes about sqrt(df) terms, and its long
+// double power terms lose about df / 4 units of their last place, so those
+// cells took 113 bits.
+#pragma once
+
+#include <array>
+
+#include "exact/residuals.hpp"
+
+namespace bonferroni::exact {
+
+// The df from which both must be for the expansion, and how far out it
+// reaches: y (the exponent of the tail, below) up to kLargeBetaReach times the
+// smaller beta parameter, where its series in eta keep their digits. With
+// both df above 1e7, that is y up to 1000, tails down to 1e-436: every rate
+// the command line takes.
+inline constexpr double kLargeBetaDf = 1e7;
+inline constexpr long double kLargeBetaReach = 2e-4L;
+
+// Whether F(df1, df2) takes the expansion.
+bool takes_large_beta(double df1, double df2);
+
+// F(df1, df2)'s tails with p = df1 / 2, q = df2 / 2, r = p + q, where
+// takes_large_beta(df1, df2). The coefficients of the expansion depend on the
+// df alone, so they are worked out once for a cell's steps.
+class LargeBetaTails {
+ public:
+  LargeBetaTails(double df1, double df2);
+
+  // The upper or lower tail at f; NaN beyond the reach.
+  long double tail(Side side, long double f) const;
+
+ private:
+  // The expansion's coefficients b_1 ... b_kTerms of f(eta) (below).
+  static constexpr int kTerms = 10;
+
+  long double df1_;
+  long double df2_;
+  long double p_;
+  long double q_;
+  long double r_;
+  long double reach_;
+  // Gamma*(p) Gamma*(q) / Gamma*(r), with Gamma*(a) = Gamma(a) / (sqrt(2 pi) a^(a - 1/2) e^-a).
+  long double scaled_gammas_;
+  std::array<long double, kTerms + 1> b_{};
+};
+
+}  // namespace bonferroni::exact
