@@ -14,10 +14,10 @@ namespace bonferroni::exact {
 // The df from which both must be for the expansion, and how far out it
 // reaches: y (the exponent of the tail, below) up to kLargeBetaReach times the
 // smaller beta parameter, where its series in eta keep their digits. With
-// both df above 1e7, that is y up to 1000, tails down to 1e-436: every rate
+// both df from 1e5 on, that is y up to 300, tails down to 1e-131: every rate
 // the command line takes.
-inline constexpr double kLargeBetaDf = 1e7;
-inline constexpr long double kLargeBetaReach = 2e-4L;
+inline constexpr double kLargeBetaDf = 1e5;
+inline constexpr long double kLargeBetaReach = 6e-3L;
 
 // Whether F(df1, df2) takes the expansion.
 bool takes_large_beta(double df1, double df2);
@@ -34,7 +34,7 @@ class LargeBetaTails {
 
  private:
   // The expansion's coefficients b_1 ... b_kTerms of f(eta) (below).
-  static constexpr int kTerms = 10;
+  static constexpr int kTerms = 14;
 
   long double df1_;
   long double df2_;

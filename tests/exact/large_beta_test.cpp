@@ -2,7 +2,7 @@
 // 1.3.0 at 50 digits (the incomplete beta's continued fraction as
 // tests/reference/check_exact.py takes it, at the decimal f shown; written to
 // 21 digits): near the middle and far out, both sides, equal df and df a
-// thousand times apart. What a quantile needs of a tail is its error measured
+// hundred thousand times apart. What a quantile needs of a tail is its error measured
 // along f, (tail - reference) / (f g) with g the density, so each row holds
 // f g / tail (mpmath, 6 digits) too, and the tail must move f by at most
 // 2^-62, an eighth of what the rounding of the root allows (the decimal f's
@@ -32,6 +32,11 @@ struct TailCase {
 };
 
 const TailCase kTailCases[] = {
+    {1e5, 1e5, 1.002L, Side::kUpper, "3.7603497684568104718e-1", 159.58L},
+    {1e5, 1e5, 0.87L, Side::kLower, "1.14673007247282347017e-107", 3483.06L},
+    {1e5, 1e10, 1.1L, Side::kUpper, "2.59066119095479587186e-104", 5010.9L},
+    {1e10, 1e5, 0.95L, Side::kLower, "2.92927236130318987609e-31", 2651.27L},
+    {4e5, 3e6, 1.06L, Side::kUpper, "1.40789969135039640166e-134", 10531.5L},
     {1e7, 1e7, 1.0001L, Side::kUpper, "4.37186646683110575605e-1", 1424.9L},
     {1e7, 1e7, 0.9993L, Side::kLower, "1.34107040143206301398e-1", 2548.22L},
     {1e7, 1e7, 1.009L, Side::kUpper, "7.37652308101346053594e-46", 22509.7L},
@@ -59,13 +64,13 @@ TEST(LargeBetaTailsTest, MoveTheQuantileByLessThanAnEighthOfItsRounding) {
   }
 }
 
-// Below 1e7 df, and with an infinite df, the expansion is not taken; beyond
+// Below 1e5 df, and with an infinite df, the expansion is not taken; beyond
 // its reach it gives NaN, so the quantile takes the other tails.
 TEST(LargeBetaTailsTest, KeepToTheirBand) {
-  EXPECT_FALSE(exact::takes_large_beta(9.9e6, 1e9));
-  EXPECT_FALSE(exact::takes_large_beta(1e9, 9.9e6));
+  EXPECT_FALSE(exact::takes_large_beta(9.9e4, 1e9));
+  EXPECT_FALSE(exact::takes_large_beta(1e9, 9.9e4));
   EXPECT_FALSE(exact::takes_large_beta(1e9, std::numeric_limits<double>::infinity()));
-  EXPECT_TRUE(std::isnan(exact::LargeBetaTails(1e7, 1e7).tail(Side::kUpper, 1.5L)));
+  EXPECT_TRUE(std::isnan(exact::LargeBetaTails(1e5, 1e5).tail(Side::kUpper, 1.5L)));
 }
 
 }  // namespace

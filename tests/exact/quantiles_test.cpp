@@ -273,9 +273,15 @@ const ExactCase kExactCases[] = {
     {Stat::kChi, 1e10, 0, 0.05, 1, "10000232618.5677587544", kMpmath},
     {Stat::kChi, 1e10, 0, 0.999, 1, "9999562980.85585767969", kMpmath},
     {Stat::kF, 250000, kInf, 1e-100, 1, "1.06138048169670909944", kMpmath},
-    // F with both df from 1e7 on, whose tails come from Temme's expansion of
+    // F with both df from 1e5 on, whose tails come from Temme's expansion of
     // the incomplete beta: near the middle and far out, both tails, equal df
-    // and df a thousand times apart either way.
+    // and df up to a hundred thousand times apart either way.
+    {Stat::kF, 1e5, 1e5, 0.05, 1, "1.01045731673304468067", kMpmath},
+    {Stat::kF, 1e5, 1e5, 1e-115, 1, "1.1554530520285613761", kMpmath},
+    {Stat::kF, 1e5, 1e10, 0.999, 1, "0.986236970394778837574", kMpmath},
+    {Stat::kF, 1e10, 1e5, 1e-115, 1, "1.10949256552289822307", kMpmath},
+    {Stat::kF, 2.5e5, 7e6, 0.3, 1, "1.00150769464182311193", kMpmath},
+    {Stat::kF, 1e6, 1e6, 1e-50, 1, "1.03031773738998098932", kMpmath},
     {Stat::kF, 1e7, 1e7, 0.05, 1, "1.00104083812164225712", kMpmath},
     {Stat::kF, 1e7, 1e7, 1e-115, 1, "1.01454780564773705724", kMpmath},
     {Stat::kF, 1e9, 1e9, 1e-30, 1, "1.0007253115027469781", kMpmath},
