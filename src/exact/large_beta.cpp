@@ -77,11 +77,11 @@ LargeBetaTails::LargeBetaTails(double df1, double df2)
       p_(df1_ / 2),
       q_(df2_ / 2),
       r_(p_ + q_),
+      s0_(std::sqrt(p_ * q_) / r_),
       reach_(kLargeBetaReach * std::min(p_, q_)),
       scaled_gammas_(scaled_gamma(p_) * scaled_gamma(q_) / scaled_gamma(r_)) {
   // P_k = 2 s0 ((-1)^k alpha^(k + 1) + alpha^-(k + 1)) / (k + 2), s0 = sqrt(p q) / r.
   const long double alpha = std::sqrt(df2_ / df1_);
-  const long double s0 = std::sqrt(p_ * q_) / r_;
   std::array<long double, kTerms + 1> series{};
   series[0] = 1;
   long double up = alpha;
@@ -89,7 +89,7 @@ LargeBetaTails::LargeBetaTails(double df1, double df2)
   for (int k = 1; k <= kTerms; ++k) {
     up *= alpha;
     down /= alpha;
-    series[k] = 2 * s0 * ((k % 2 == 1 ? -up : up) + down) / (k + 2);
+    series[k] = 2 * s0_ * ((k % 2 == 1 ? -up : up) + down) / (k + 2);
   }
   b_[0] = 1;
   b_[1] = series[1] / 2;
@@ -127,6 +127,15 @@ long double LargeBetaTails::tail(Side side, long double f) const {
   const long double smaller = bm::erfc(std::sqrt(y), Policy()) / 2 + (smaller_is_upper ? term : -term);
   // The larger tail, above 1/2, keeps its digits as 1 less the smaller.
   return (side == Side::kUpper) == smaller_is_upper ? smaller : 1 - smaller;
+}
+
+// t - x0 = s0 w with w = eta / f(eta), and f = q t / (p (1 - t)).
+long double LargeBetaTails::first(double q) const {
+  const long double eta = std::sqrt(2 / r_) * static_cast<long double>(bm::erfc_inv(2 * q, Policy()));
+  long double f_of_eta = 0;
+  for (int n = kTerms; n >= 0; --n) f_of_eta = f_of_eta * eta + b_[n];
+  const long double delta = s0_ * eta / f_of_eta;
+  return q_ * (p_ / r_ + delta) / (p_ * (q_ / r_ - delta));
 }
 
 }  // namespace bonferroni::exact

@@ -32,6 +32,12 @@ class LargeBetaTails {
   // The upper or lower tail at f; NaN beyond the reach.
   long double tail(Side side, long double f) const;
 
+  // A first value for the f whose upper tail is q: the eta of the expansion's
+  // first term, erfc(eta sqrt(r / 2)) / 2 = q, taken back to f through the
+  // series of f(eta); it lacks the second term's share, which Newton's steps
+  // take away in one to four.
+  long double first(double q) const;
+
  private:
   // The expansion's coefficients b_1 ... b_kTerms of f(eta) (below).
   static constexpr int kTerms = 14;
@@ -41,6 +47,8 @@ class LargeBetaTails {
   long double p_;
   long double q_;
   long double r_;
+  // sqrt(x0 (1 - x0)), x0 = p / r.
+  long double s0_;
   long double reach_;
   // Gamma*(p) Gamma*(q) / Gamma*(r), with Gamma*(a) = Gamma(a) / (sqrt(2 pi) a^(a - 1/2) e^-a).
   long double scaled_gammas_;

@@ -558,7 +558,10 @@ double critical_f(double df1, double df2, double p) {
         const auto large_residual = [&](Real f) {
           return residual([&](Side side, Real at) { return tails.tail(side, at); }, p, f);
         };
-        const Real root = stepped_root(quantile, large_residual, density);
+        // The expansion's own first value: Boost's inverse in double takes
+        // an incomplete gamma's sqrt(df) terms where the df are far apart.
+        const Steps steps = newton_steps(tails.first(p), large_residual, density);
+        const Real root = steps.ran_out ? stepped_root(quantile, large_residual, density) : steps.x;
         // Beyond the expansion's reach its residual is NaN: the steps stop there.
         if (!std::isnan(large_residual(root))) return rounded(root, large_residual, wide_residual, kTrusted, kFTie);
       }
