@@ -13,11 +13,13 @@ namespace bonferroni::exact {
 
 // The df from which both must be for the expansion, and how far out it
 // reaches: y (the exponent of the tail, below) up to kLargeBetaReach times the
-// smaller beta parameter, where its series in eta keep their digits. With
-// both df from 1e5 on, that is y up to 300, tails down to 1e-131: every rate
-// the command line takes.
-inline constexpr double kLargeBetaDf = 1e5;
-inline constexpr long double kLargeBetaReach = 6e-3L;
+// smaller beta parameter, where its series in eta keep their digits, and at
+// most kLargeBetaLargestY, where its error is argued. With both df from 2e4
+// on, that is y up to 310, tails down to 1e-136: every rate the command line
+// takes.
+inline constexpr double kLargeBetaDf = 2e4;
+inline constexpr long double kLargeBetaReach = 0.031L;
+inline constexpr long double kLargeBetaLargestY = 310;
 
 // Whether F(df1, df2) takes the expansion.
 bool takes_large_beta(double df1, double df2);
@@ -40,7 +42,7 @@ class LargeBetaTails {
 
  private:
   // The expansion's coefficients b_1 ... b_kTerms of f(eta) (below).
-  static constexpr int kTerms = 14;
+  static constexpr int kTerms = 18;
 
   long double df1_;
   long double df2_;

@@ -2,7 +2,7 @@
 // 1.3.0 at 50 digits (the incomplete beta's continued fraction as
 // tests/reference/check_exact.py takes it, at the decimal f shown; written to
 // 21 digits): near the middle and far out, both sides, equal df and df a
-// hundred thousand times apart. What a quantile needs of a tail is its error measured
+// half a million times apart. What a quantile needs of a tail is its error measured
 // along f, (tail - reference) / (f g) with g the density, so each row holds
 // f g / tail (mpmath, 6 digits) too, and the tail must move f by at most
 // 2^-62, an eighth of what the rounding of the root allows (the decimal f's
@@ -32,6 +32,11 @@ struct TailCase {
 };
 
 const TailCase kTailCases[] = {
+    {2e4, 2e4, 1.01L, Side::kUpper, "2.40845815823297461744e-1", 91.4436L},
+    {2e4, 2e4, 0.72L, Side::kLower, "3.9255952650921453065e-119", 1630.89L},
+    {2e4, 1e10, 1.25L, Side::kUpper, "3.68382689177505541946e-119", 2504.98L},
+    {1e10, 2e4, 0.9L, Side::kLower, "3.77447652235965238257e-27", 1120.94L},
+    {3e4, 1e10, 0.996L, Side::kLower, "3.12835347961297519287e-1", 138.478L},
     {1e5, 1e5, 1.002L, Side::kUpper, "3.7603497684568104718e-1", 159.58L},
     {1e5, 1e5, 0.87L, Side::kLower, "1.14673007247282347017e-107", 3483.06L},
     {1e5, 1e10, 1.1L, Side::kUpper, "2.59066119095479587186e-104", 5010.9L},
@@ -64,13 +69,13 @@ TEST(LargeBetaTailsTest, MoveTheQuantileByLessThanAnEighthOfItsRounding) {
   }
 }
 
-// Below 1e5 df, and with an infinite df, the expansion is not taken; beyond
+// Below 2e4 df, and with an infinite df, the expansion is not taken; beyond
 // its reach it gives NaN, so the quantile takes the other tails.
 TEST(LargeBetaTailsTest, KeepToTheirBand) {
-  EXPECT_FALSE(exact::takes_large_beta(9.9e4, 1e9));
-  EXPECT_FALSE(exact::takes_large_beta(1e9, 9.9e4));
+  EXPECT_FALSE(exact::takes_large_beta(1.99e4, 1e9));
+  EXPECT_FALSE(exact::takes_large_beta(1e9, 1.99e4));
   EXPECT_FALSE(exact::takes_large_beta(1e9, std::numeric_limits<double>::infinity()));
-  EXPECT_TRUE(std::isnan(exact::LargeBetaTails(1e5, 1e5).tail(Side::kUpper, 1.5L)));
+  EXPECT_TRUE(std::isnan(exact::LargeBetaTails(2e4, 2e4).tail(Side::kUpper, 1.5L)));
 }
 
 }  // namespace

@@ -273,9 +273,13 @@ const ExactCase kExactCases[] = {
     {Stat::kChi, 1e10, 0, 0.05, 1, "10000232618.5677587544", kMpmath},
     {Stat::kChi, 1e10, 0, 0.999, 1, "9999562980.85585767969", kMpmath},
     {Stat::kF, 250000, kInf, 1e-100, 1, "1.06138048169670909944", kMpmath},
-    // F with both df from 1e5 on, whose tails come from Temme's expansion of
+    // F with both df from 2e4 on, whose tails come from Temme's expansion of
     // the incomplete beta: near the middle and far out, both tails, equal df
-    // and df up to a hundred thousand times apart either way.
+    // and df up to half a million times apart either way.
+    {Stat::kF, 2e4, 2e4, 1e-115, 1, "1.38217753241850667401", kMpmath},
+    {Stat::kF, 2e4, 1e10, 1e-115, 1, "1.24602949438509467575", kMpmath},
+    {Stat::kF, 1e10, 2e4, 0.999, 1, "0.969755691314764770739", kMpmath},
+    {Stat::kF, 5e4, 3e4, 1e-5, 1, "1.04512811134569457067", kMpmath},
     {Stat::kF, 1e5, 1e5, 0.05, 1, "1.01045731673304468067", kMpmath},
     {Stat::kF, 1e5, 1e5, 1e-115, 1, "1.1554530520285613761", kMpmath},
     {Stat::kF, 1e5, 1e10, 0.999, 1, "0.986236970394778837574", kMpmath},
@@ -408,7 +412,7 @@ TEST(ExactClosedFormTest, FKeepsItsDigitsFarOutInTheTailAndAtTheMedian) {
     EXPECT_NEAR(exact::critical_f(2, 2, p), 1 / p - 1, 1e-13 / p) << p;
   }
   // F(d, d) is F(d, d)'s own reciprocal, so its median is 1.
-  for (const double d : {1.0, 4.0, 10.0, 33.0, 1e9}) {
+  for (const double d : {1.0, 4.0, 10.0, 33.0, 2e4, 1e9}) {
     EXPECT_NEAR(exact::critical_f(d, d, 0.5), 1, 1e-15) << d;
   }
   // F(1.7, 3) at 1e-30 is about 1.5e20, well inside the double range.
