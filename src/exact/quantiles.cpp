@@ -18,6 +18,7 @@
 #include <boost/math/special_functions/gamma.hpp>
 
 #include "exact/beta_tail.hpp"
+#include "exact/large_beta.hpp"
 #include "exact/large_gamma.hpp"
 #include "exact/residuals.hpp"
 #include "exact/t_tail.hpp"
@@ -476,6 +477,9 @@ enum class FTails {
   // Both above 2000: the long double tails leave the root up to about 20 ulp
   // off (df near 1e9), close enough that one 113-bit step from there leaves
   // it within 2^-90 relative, where Boost's inverse in plain double took two.
+  // With both from kLargeBetaDf on, Temme's expansion (large_beta.hpp) gives
+  // the tails in long double instead, the root within 2 units of 2^-64, so
+  // the 113-bit residual decides only a midpoint within kFTie of the root.
   kLongThenWide,
   // Else (a df below 1, or a df1 above 2000 with a df2 up to 2000, whose long
   // double root may be 10^5 ulp off): in 113 bits; below 1 df after long
@@ -601,6 +605,18 @@ double critical_f(double df1, double df2, double p) {
     case FTails::kLongWithWiderMidpoint:
       return rounded(stepped_root(quantile, long_residual, density), wide_residual, wide_residual, kTrustedLargerDf);
     case FTails::kLongThenWide:
+      if (takes_large_beta(df1, df2)) {
+        const LargeBetaTails tails(df1, df2);
+        const auto large_residual = [&](Real f) {
+          return residual([&](Side side, Real at) { return tails.tail(side, at); }, p, f);
+        };
+        // The expansion's own first value: Boost's inverse in double takes
+        // an incomplete gamma's sqrt(df) terms where the df are far apart.
+        const Steps steps = newton_steps(tails.first(p), large_residual, density);
+        const Real root = steps.ran_out ? stepped_root(quantile, large_residual, density) : steps.x;
+        // Beyond the expansion's reach its residual is NaN: the steps stop there.
+        if (!std::isnan(large_residual(root))) return rounded(root, large_residual, wide_residual, kTrusted, kFTie);
+      }
       return rounded(newton(stepped_root(quantile, long_residual, density), wide_residual, density), wide_residual,
                      wide_residual);
     case FTails::kWide:

@@ -273,6 +273,28 @@ const ExactCase kExactCases[] = {
     {Stat::kChi, 1e10, 0, 0.05, 1, "10000232618.5677587544", kMpmath},
     {Stat::kChi, 1e10, 0, 0.999, 1, "9999562980.85585767969", kMpmath},
     {Stat::kF, 250000, kInf, 1e-100, 1, "1.06138048169670909944", kMpmath},
+    // F with both df from 2e4 on, whose tails come from Temme's expansion of
+    // the incomplete beta: near the middle and far out, both tails, equal df
+    // and df up to half a million times apart either way.
+    {Stat::kF, 2e4, 2e4, 1e-115, 1, "1.38217753241850667401", kMpmath},
+    {Stat::kF, 2e4, 1e10, 1e-115, 1, "1.24602949438509467575", kMpmath},
+    {Stat::kF, 1e10, 2e4, 0.999, 1, "0.969755691314764770739", kMpmath},
+    {Stat::kF, 5e4, 3e4, 1e-5, 1, "1.04512811134569457067", kMpmath},
+    {Stat::kF, 1e5, 1e5, 0.05, 1, "1.01045731673304468067", kMpmath},
+    {Stat::kF, 1e5, 1e5, 1e-115, 1, "1.1554530520285613761", kMpmath},
+    {Stat::kF, 1e5, 1e10, 0.999, 1, "0.986236970394778837574", kMpmath},
+    {Stat::kF, 1e10, 1e5, 1e-115, 1, "1.10949256552289822307", kMpmath},
+    {Stat::kF, 2.5e5, 7e6, 0.3, 1, "1.00150769464182311193", kMpmath},
+    {Stat::kF, 1e6, 1e6, 1e-50, 1, "1.03031773738998098932", kMpmath},
+    {Stat::kF, 1e7, 1e7, 0.05, 1, "1.00104083812164225712", kMpmath},
+    {Stat::kF, 1e7, 1e7, 1e-115, 1, "1.01454780564773705724", kMpmath},
+    {Stat::kF, 1e9, 1e9, 1e-30, 1, "1.0007253115027469781", kMpmath},
+    {Stat::kF, 1e7, 1e10, 0.999, 1, "0.998617886563599596288", kMpmath},
+    {Stat::kF, 1e7, 1e10, 1e-60, 1, "1.00735465613255197976", kMpmath},
+    {Stat::kF, 1e10, 1e7, 1e-8, 1, "1.00251529175220883343", kMpmath},
+    {Stat::kF, 1e10, 1e7, 0.9, 1, "0.999426871795198247283", kMpmath},
+    {Stat::kF, 3.3e8, 2.1e7, 0.01, 1, "1.00074080180739954849", kMpmath},
+    {Stat::kF, 1e10, 1e10, 1e-100, 1, "1.00042555959763854389", kMpmath},
     {Stat::kF, 3e6, kInf, 0.5, 1, "0.999999777777786556929", kMpmath},
     {Stat::kF, 7e9, kInf, 0.01, 1, "1.00003932287625441149", kMpmath},
     // F with a df2 above 2000 and a df1 up to 80, whose long double tails
@@ -421,7 +443,7 @@ TEST(ExactClosedFormTest, FKeepsItsDigitsFarOutInTheTailAndAtTheMedian) {
     EXPECT_NEAR(exact::critical_f(2, 2, p), 1 / p - 1, 1e-13 / p) << p;
   }
   // F(d, d) is F(d, d)'s own reciprocal, so its median is 1.
-  for (const double d : {1.0, 4.0, 10.0, 33.0}) {
+  for (const double d : {1.0, 4.0, 10.0, 33.0, 2e4, 1e9}) {
     EXPECT_NEAR(exact::critical_f(d, d, 0.5), 1, 1e-15) << d;
   }
   // F(1.7, 3) at 1e-30 is about 1.5e20, well inside the double range.
