@@ -277,7 +277,10 @@ void write_pairwise_records(const ComparisonRequest& request, const std::vector<
 std::string sizes_text(const ComparisonRequest& request) {
   if (request.sizes.empty()) return "equal sizes";
   std::string text = "sizes ";
-  for (std::size_t i = 0; i < request.sizes.size(); ++i) text += (i == 0 ? "" : ",") + shortest_text(request.sizes[i]);
+  for (std::size_t i = 0; i < request.sizes.size(); ++i) {
+    if (i > 0) text += ',';
+    text += shortest_text(request.sizes[i]);
+  }
   return text + " (the control first)";
 }
 
