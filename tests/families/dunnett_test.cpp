@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <numbers>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -142,6 +144,46 @@ TEST_P(DunnettQuantile, MeetsTheMpmathReferenceTo1e12) {
 
 INSTANTIATE_TEST_SUITE_P(Mpmath, DunnettQuantile, ::testing::ValuesIn(kMpmath));
 INSTANTIATE_TEST_SUITE_P(Plackett, DunnettQuantile, ::testing::ValuesIn(kPlackett));
+
+struct DunnettTailCase {
+  int tails;
+  double df;
+  double c;
+  std::vector<double> sizes;  // as in DunnettCase
+  std::string_view expected;  // P(max T_i > c) or P(max |T_i| > c)
+};
+
+void PrintTo(const DunnettTailCase& c, std::ostream* out) {
+  *out << "tails " << c.tails << " df " << c.df << " c " << c.c << " sizes";
+  for (const double size : c.sizes) *out << ' ' << size;
+  *out << " expected " << c.expected;
+}
+
+// mpmath 1.3.0, 34 digits (references.py dunnett-tail TAILS DF C N0 N1 ...): the
+// product form's tail at a c near the critical value, with finite df, where a
+// quantile would take the secant method several of these integrals. The tail
+// is the reference, and the quantile at that tail is c itself (the tail's
+// rounding to a double moves it by under 1e-16 relative).
+const DunnettTailCase kMpmathTails[] = {
+    {2, 20, 2.540349609941647, {4}, "0.049999999999999997275268512119401"},
+    {2, 61, 2.418212409206308, {20, 10, 15, 30}, "0.049999999999999985712777809698358"},
+};
+
+class DunnettTail : public ::testing::TestWithParam<DunnettTailCase> {};
+
+TEST_P(DunnettTail, MeetsTheMpmathReferenceTo1e12) {
+  const DunnettTailCase& c = GetParam();
+  EXPECT_TRUE(WithinRelative(c.expected, families::dunnett_upper_tail(c.c, design_of(c.sizes), c.df, c.tails),
+                             1e-12L));
+}
+
+TEST_P(DunnettTail, ItsQuantileIsCTo1e12) {
+  const DunnettTailCase& c = GetParam();
+  const double alpha = std::strtod(std::string(c.expected).c_str(), nullptr);
+  EXPECT_NEAR(families::dunnett_quantile(alpha, design_of(c.sizes), c.df, c.tails) / c.c, 1, 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mpmath, DunnettTail, ::testing::ValuesIn(kMpmathTails));
 
 // With sizes n_0, n_i the correlation is sqrt(l_i l_j), l_i = n_i / (n_i + n_0):
 // one half for equal sizes, whatever they are; so equal sizes given one by
