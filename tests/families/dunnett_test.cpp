@@ -71,8 +71,11 @@ const DunnettCase kMpmath[] = {
 };
 
 // mpmath 1.3.0, 34 digits (references.py dunnett-pair TAILS DF ALPHA START N0 N1 N2):
-// two comparisons by Plackett's identity. Where both forms were run (20, 10, 30
-// with a known variance) they agree to all 32 digits. The designs: correlation
+// two comparisons by Plackett's identity. Where both forms were run they agree
+// to all 32 digits: 20, 10, 30 with a known variance, and two-sided at 12 df,
+// where the product form's tail at this form's root is 0.05 to 32 digits
+// (dunnett-tail 2 12 2.5105849755176532403240954268838 20 10 30 gives
+// 0.050000000000000000000000000000001). The designs: correlation
 // sqrt(0.2), 0.945 (a small control), 0.017 (a large one), and one half (equal
 // sizes); df from 1 up, fractional too; alpha from 1e-10 to 0.5.
 const DunnettCase kPlackett[] = {
@@ -167,6 +170,7 @@ void PrintTo(const DunnettTailCase& c, std::ostream* out) {
 const DunnettTailCase kMpmathTails[] = {
     {2, 20, 2.540349609941647, {4}, "0.049999999999999997275268512119401"},
     {2, 61, 2.418212409206308, {20, 10, 15, 30}, "0.049999999999999985712777809698358"},
+    {1, 20, 2.2017769385759385, {6, 6, 12, 24, 48}, "0.049999999999999987348441320275226"},
 };
 
 class DunnettTail : public ::testing::TestWithParam<DunnettTailCase> {};
