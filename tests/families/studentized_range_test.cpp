@@ -108,21 +108,22 @@ TEST_P(TukeyTail, MeetsTheMpmathReferenceTo1e12) {
 
 INSTANTIATE_TEST_SUITE_P(Mpmath, TukeyTail, ::testing::ValuesIn(kMpmathTails));
 
-// mpmath 1.3.0, 34 digits (references.py tail K DF Q) at a q near the 5 % point
-// of a hundred means, where a quantile with finite df would take the secant
-// method several of these integrals: the tail there is the reference, and the
-// quantile at that tail is q itself (the tail's rounding to a double moves it
-// by under 2e-16 relative).
-const TailCase kMpmathNearFivePercent[] = {
+// mpmath 1.3.0, 34 digits (references.py tail K DF Q) at a q near the 5 % or the
+// 1e-10 point of a hundred means, where a quantile with finite df would take
+// the secant method several of these integrals: the tail there is the
+// reference, and the quantile at that tail is q itself (the tail's rounding to
+// a double moves it by under 2e-16 relative).
+const TailCase kMpmathNearCritical[] = {
     {100, 1, 79.97605913942178, "0.049999999999999992131424243730984"},
     {100, 2, 22.287460437937668, "0.04999999999999999523760305083574"},
     {100, 120, 6.275025986945656, "0.04999999999999998623311033061278"},
+    {100, 120, 12.30946852290354, "9.9999999999999594886504953050336e-11"},
 };
 
-INSTANTIATE_TEST_SUITE_P(NearFivePercent, TukeyTail, ::testing::ValuesIn(kMpmathNearFivePercent));
+INSTANTIATE_TEST_SUITE_P(NearCritical, TukeyTail, ::testing::ValuesIn(kMpmathNearCritical));
 
 TEST(TukeyQuantile, IsTheQWhoseTailMpmathGives) {
-  for (const TailCase& c : kMpmathNearFivePercent) {
+  for (const TailCase& c : kMpmathNearCritical) {
     const double alpha = std::strtod(std::string(c.expected).c_str(), nullptr);
     EXPECT_NEAR(families::tukey_quantile(alpha, c.groups, c.df) / c.q, 1, 1e-14) << "k " << c.groups << " df " << c.df;
   }
