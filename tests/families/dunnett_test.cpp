@@ -166,13 +166,14 @@ void PrintTo(const DunnettTailCase& c, std::ostream* out) {
 // product form's tail at a c near the critical value, with finite df, where a
 // quantile would take the secant method several of these integrals. The tail
 // is the reference, and the quantile at that tail is c itself (the tail's
-// rounding to a double moves it by under 1e-16 relative).
+// rounding to a double moves it by under 2e-16 relative).
 const DunnettTailCase kMpmathTails[] = {
     {2, 20, 2.540349609941647, {4}, "0.049999999999999997275268512119401"},
     {2, 61, 2.418212409206308, {20, 10, 15, 30}, "0.049999999999999985712777809698358"},
     {1, 20, 2.2017769385759385, {6, 6, 12, 24, 48}, "0.049999999999999987348441320275226"},
     {2, 8, 2.924237916159189, {10, 5, 5, 5}, "0.050000000000000034539557056167069"},
     {1, 61, 2.7807453130739654, {20, 10, 15, 30}, "0.010000000000000008304799398449642"},
+    {2, 5, 5.001514660783747, {6, 6, 12, 24, 48}, "0.010000000000000006167047013568949"},
 };
 
 class DunnettTail : public ::testing::TestWithParam<DunnettTailCase> {};

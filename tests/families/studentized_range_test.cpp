@@ -108,7 +108,7 @@ TEST_P(TukeyTail, MeetsTheMpmathReferenceTo1e12) {
 
 INSTANTIATE_TEST_SUITE_P(Mpmath, TukeyTail, ::testing::ValuesIn(kMpmathTails));
 
-// mpmath 1.3.0, 34 digits (references.py tail K DF Q) at a q near the 5 % or the
+// mpmath 1.3.0, 34 digits (references.py tail K DF Q) at a q near the 50 %, 5 % or
 // 1e-10 point of a hundred means, where a quantile with finite df would take
 // the secant method several of these integrals: the tail there is the
 // reference, and the quantile at that tail is q itself (the tail's rounding to
@@ -117,6 +117,8 @@ const TailCase kMpmathNearCritical[] = {
     {100, 1, 79.97605913942178, "0.049999999999999992131424243730984"},
     {100, 2, 22.287460437937668, "0.04999999999999999523760305083574"},
     {100, 120, 6.275025986945656, "0.04999999999999998623311033061278"},
+    {100, 1, 7.410616836766722, "0.49999999999999989613685884497172"},
+    {100, 2, 505156.8581668369, "1.0000000000000000582849394162794e-10"},
     {100, 120, 12.30946852290354, "9.9999999999999594886504953050336e-11"},
 };
 
