@@ -19,6 +19,17 @@ no expm1/log1p forms):
     P(max |T_i| <= c) = int f_v(s) int phi(y) prod_i [Phi((c s - l_i y)/r_i)
                         - Phi((-c s - l_i y)/r_i)] dy ds,  r_i = sqrt(1 - l_i^2)
     (one-sided: prod_i Phi((c s - l_i y)/r_i)); upper tail 1 - that.
+Two comparisons, a second form that shares nothing with the product form
+above (no common factor): Plackett's identity, d/dr Phi_2(a, b; r) =
+phi_2(a, b; r), averaged over s (E exp(-s^2 Q / 2) = (1 + Q/v)^(-v/2), the
+chi-squared moment generating function), gives
+    P(T_1 <= c, T_2 <= c) = E_s Phi(c s)^2
+                            + int_0^rho (1 + Q(r)/v)^(-v/2) / (2 pi sqrt(1 - r^2)) dr,
+    Q(r) = (a^2 - 2 r a b + b^2) / (1 - r^2) at a = b = c,
+and two-sided, by inclusion and exclusion over the four corners,
+    P(|T_1| <= c, |T_2| <= c) = E_s (2 Phi(c s) - 1)^2 + 2 int_0^rho [g(c, c) - g(c, -c)] dr;
+E_s by tanh-sinh over s, the r integral by tanh-sinh over [0, rho]
+(v = inf: exp(-Q/2), s = 1).
 Quantiles are roots of ln(tail) - ln(alpha) in ln q, by the secant method from
 a start given as an argument, until a step moves ln q by less than 1e-31.
 
@@ -26,6 +37,7 @@ a start given as an argument, until a step moves ln q by less than 1e-31.
   references.py quantile K DF ALPHA Q0
   references.py dunnett TAILS DF ALPHA C0 N0 N1 [N2 ...]   (sizes: the control first)
   references.py dunnett-tail TAILS DF C N0 N1 [N2 ...]       (the upper tail at C)
+  references.py dunnett-pair TAILS DF ALPHA C0 N0 N1 N2      (two comparisons, Plackett's form)
 """
 import sys
 import mpmath as mp
@@ -175,6 +187,35 @@ def dunnett_tail(lams, tails, v, c):
     return outer(v, log_inner, lower, upper_at)
 
 
+def chi_mean(v, h):
+    """E h(s), s = chi_v / sqrt(v), by tanh-sinh over s, split around the peak near s = 1."""
+    v = mp.mpf(v)
+    log_c = mp.log(2) + (v / 2) * mp.log(v / 2) - mp.loggamma(v / 2)
+    f = lambda s: h(s) * mp.exp(log_c + (v - 1) * mp.log(s) - v * s * s / 2) if s > 0 else mp.mpf(0)
+    w = 1 / mp.sqrt(2 * v)
+    pts = [mp.mpf(0)] + [1 + j * w for j in (-8, -4, -2, -1, 0, 1, 2, 4, 8, 16) if 1 + j * w > 0] + [mp.inf]
+    return mp.quad(f, sorted(set(pts)))
+
+
+def pair_tail(rho, tails, v, c):
+    """P(max T_i > c) or P(max |T_i| > c) for two comparisons with correlation rho."""
+    c = mp.mpf(c)
+
+    def g(a, b, r):
+        q = (a * a - 2 * r * a * b + b * b) / (1 - r * r)
+        e = mp.exp(-q / 2) if v == "inf" else (1 + q / v) ** (-v / 2)
+        return e / (2 * mp.pi * mp.sqrt(1 - r * r))
+
+    if tails == 1:
+        free = lambda s: mp.ncdf(c * s) ** 2
+        bond = mp.quad(lambda r: g(c, c, r), [0, rho])
+    else:
+        free = lambda s: (2 * mp.ncdf(c * s) - 1) ** 2
+        bond = 2 * mp.quad(lambda r: g(c, c, r) - g(c, -c, r), [0, rho])
+    lower = (free(1) if v == "inf" else chi_mean(v, free)) + bond
+    return 1 - lower
+
+
 def solve(tail, alpha, x0):
     alpha = mp.mpf(alpha)
     g = lambda u: mp.log(tail(mp.exp(u))) - mp.log(alpha)
@@ -203,6 +244,12 @@ def main(argv):
         sizes = [mp.mpf(n) for n in argv[5:]]
         lams = [mp.sqrt(n / (n + sizes[0])) for n in sizes[1:]]
         print(mp.nstr(dunnett_tail(lams, tails, v if v == "inf" else mp.mpf(v), c), 32))
+    elif kind == "dunnett-pair":
+        tails, v, alpha, c0 = int(argv[2]), argv[3], argv[4], argv[5]
+        n0, n1, n2 = (mp.mpf(n) for n in argv[6:9])
+        rho = mp.sqrt(n1 / (n1 + n0) * n2 / (n2 + n0))
+        vv = v if v == "inf" else mp.mpf(v)
+        print(mp.nstr(solve(lambda c: pair_tail(rho, tails, vv, c), alpha, c0), 32))
 
 
 if __name__ == "__main__":

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <numbers>
 #include <string>
@@ -106,6 +107,29 @@ TEST_P(TukeyTail, MeetsTheMpmathReferenceTo1e12) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Mpmath, TukeyTail, ::testing::ValuesIn(kMpmathTails));
+
+// mpmath 1.3.0, 34 digits (references.py tail K DF Q) at a q near the 50 %, 5 % or
+// 1e-10 point of a hundred means, where a quantile with finite df would take
+// the secant method several of these integrals: the tail there is the
+// reference, and the quantile at that tail is q itself (the tail's rounding to
+// a double moves it by under 2e-16 relative).
+const TailCase kMpmathNearCritical[] = {
+    {100, 1, 79.97605913942178, "0.049999999999999992131424243730984"},
+    {100, 2, 22.287460437937668, "0.04999999999999999523760305083574"},
+    {100, 120, 6.275025986945656, "0.04999999999999998623311033061278"},
+    {100, 1, 7.410616836766722, "0.49999999999999989613685884497172"},
+    {100, 2, 505156.8581668369, "1.0000000000000000582849394162794e-10"},
+    {100, 120, 12.30946852290354, "9.9999999999999594886504953050336e-11"},
+};
+
+INSTANTIATE_TEST_SUITE_P(NearCritical, TukeyTail, ::testing::ValuesIn(kMpmathNearCritical));
+
+TEST(TukeyQuantile, IsTheQWhoseTailMpmathGives) {
+  for (const TailCase& c : kMpmathNearCritical) {
+    const double alpha = std::strtod(std::string(c.expected).c_str(), nullptr);
+    EXPECT_NEAR(families::tukey_quantile(alpha, c.groups, c.df) / c.q, 1, 1e-14) << "k " << c.groups << " df " << c.df;
+  }
+}
 
 // One df, far out: s is half-normal, with the density sqrt(2/pi) (1 - s^2/2 + ...)
 // near 0, so P(Q > q) = sqrt(2/pi) (E[R_k] / q - E[R_k^3] / (6 q^3) + ...), the tail
