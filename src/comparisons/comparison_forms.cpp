@@ -59,25 +59,7 @@ void write_grid(const ComparisonRequest& request, const ComparisonCell* cells, s
     rows.push_back(row);
   }
   out += (markdown ? "**" : "") + caption(request, cells[0].given) + (markdown ? "**\n\n" : "\n");
-  std::vector<std::size_t> widths(header.size(), 0);
-  for (const auto& row : rows) {
-    for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
-  }
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    for (std::size_t c = 0; c < rows[r].size(); ++c) {
-      const std::string& text = rows[r][c];
-      if (markdown) {
-        out += "| " + markdown_cell(text) + " ";
-      } else {
-        out += std::string(c == 0 ? 0 : 2, ' ') + std::string(widths[c] - text.size(), ' ') + text;
-      }
-    }
-    out += markdown ? "|\n" : "\n";
-    if (markdown && r == 0) {
-      for (std::size_t c = 0; c < rows[r].size(); ++c) out += c == 0 ? "| --- " : "| ---: ";
-      out += "|\n";
-    }
-  }
+  append_aligned_rows(rows, markdown, true, out);
 }
 
 void write_cell_records(const ComparisonRequest& request, const std::vector<ComparisonCell>& cells, std::string& out) {
@@ -273,6 +255,29 @@ void write_pairwise_records(const ComparisonRequest& request, const std::vector<
 }
 
 }  // namespace
+
+void append_aligned_rows(const std::vector<std::vector<std::string>>& rows, bool markdown, bool first_left,
+                         std::string& out) {
+  std::vector<std::size_t> widths(rows.front().size(), 0);
+  for (const auto& row : rows) {
+    for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
+  }
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    for (std::size_t c = 0; c < rows[r].size(); ++c) {
+      const std::string& text = rows[r][c];
+      if (markdown) {
+        out += "| " + markdown_cell(text) + " ";
+      } else {
+        out += std::string(c == 0 ? 0 : 2, ' ') + std::string(widths[c] - text.size(), ' ') + text;
+      }
+    }
+    out += markdown ? "|\n" : "\n";
+    if (markdown && r == 0) {
+      for (std::size_t c = 0; c < rows[r].size(); ++c) out += c == 0 && first_left ? "| --- " : "| ---: ";
+      out += "|\n";
+    }
+  }
+}
 
 std::string sizes_text(const ComparisonRequest& request) {
   if (request.sizes.empty()) return "equal sizes";

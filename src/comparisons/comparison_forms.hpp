@@ -12,6 +12,12 @@
 
 namespace bonferroni::cli {
 
+// Rows of cells, the first the heads, laid out right-aligned: in text with
+// two blanks between columns, in Markdown as a table whose first column is
+// left-aligned where `first_left`.
+void append_aligned_rows(const std::vector<std::vector<std::string>>& rows, bool markdown, bool first_left,
+                         std::string& out);
+
 // "equal sizes", or "sizes 20,10,15 (the control first)": Dunnett's design.
 std::string sizes_text(const ComparisonRequest& request);
 

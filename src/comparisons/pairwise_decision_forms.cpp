@@ -125,25 +125,7 @@ void write_laid_out(const ComparisonRequest& request, const PairwiseDecisions& d
     for (const Field& field : row_fields(request, decisions, row)) texts.push_back(shown_text(request, field));
     table.push_back(std::move(texts));
   }
-  std::vector<std::size_t> widths(table.front().size(), 0);
-  for (const auto& texts : table) {
-    for (std::size_t c = 0; c < texts.size(); ++c) widths[c] = std::max(widths[c], texts[c].size());
-  }
-  for (std::size_t r = 0; r < table.size(); ++r) {
-    for (std::size_t c = 0; c < table[r].size(); ++c) {
-      const std::string& text = table[r][c];
-      if (markdown) {
-        out += "| " + markdown_cell(text) + " ";
-      } else {
-        out += std::string(c == 0 ? 0 : 2, ' ') + std::string(widths[c] - text.size(), ' ') + text;
-      }
-    }
-    out += markdown ? "|\n" : "\n";
-    if (markdown && r == 0) {
-      for (std::size_t c = 0; c < table[r].size(); ++c) out += "| ---: ";
-      out += "|\n";
-    }
-  }
+  append_aligned_rows(table, markdown, false, out);
 }
 
 void write_csv(const ComparisonRequest& request, const PairwiseDecisions& decisions, std::string& out) {
