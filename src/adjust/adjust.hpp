@@ -43,6 +43,26 @@ struct AdaptiveSettings {
   double alpha = 0.05;  // the two-stage procedure's, whose values depend on it
 };
 
+// Why the estimate is the conservative pi0 = 1 rather than the method's own.
+enum class Pi0Fallback {
+  kNone,
+  kTruncated,    // no p-value reaches the grid's top lambda: the set looks cut off, its top counts say nothing
+  kNotPositive,  // the method's estimate is 0 or below (no p-value at or above the fixed lambda, or the fit's)
+};
+
+struct Pi0Estimate {
+  double pi0 = 1;
+  Pi0Fallback fallback = Pi0Fallback::kNone;
+  double largest_p = 0;  // the largest p-value present, what kTruncated compares with 0.95
+};
+
+// What an adaptive method estimated on the way: q-value's pi0, the two-stage
+// procedure's count of first-stage rejections; the defaults for the others.
+struct AdaptiveEstimate {
+  Pi0Estimate pi0;
+  std::size_t first_stage = 0;
+};
+
 // How the values given hold their p-values: as they are, or as natural logs,
 // which reach far below the smallest double (ln 1e-400 is -921.03...). On the
 // log scale every method works on logs throughout and gives the natural logs
@@ -90,7 +110,8 @@ class RankedPValues {
   // The adjusted p-values into `out` (of size(), else std::invalid_argument),
   // in the order of the p-values given, on the scale given; NaN where one is
   // missing. Safe to call from several threads at once.
-  void adjust(Method method, std::span<double> out, const AdaptiveSettings& settings = {}) const;
+  // Returns what an adaptive method estimated.
+  AdaptiveEstimate adjust(Method method, std::span<double> out, const AdaptiveSettings& settings = {}) const;
 
   // A p-value present and its place among the p-values given.
   struct Ranked {

@@ -60,8 +60,7 @@ struct Logarithmic {
   // ln(e^high - e^low), high >= low: -inf when they are equal.
   static long double log_difference(double high, double low) {
     if (high == low) return -std::numeric_limits<long double>::infinity();
-    const long double a = static_cast<long double>(low) - high;
-    return high + (a > -0.693147180559945309417L ? std::log(-std::expm1(a)) : std::log1p(-std::exp(a)));
+    return high + log1mexp(static_cast<long double>(low) - high);
   }
   static bool below(double x1, double x2, double pl, double pm, double pr) {
     return log(x1) + log_difference(pr, pl) > log_difference(pm, pl) + log(x2);

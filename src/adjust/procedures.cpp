@@ -7,6 +7,11 @@
 #include "adjust/procedures.hpp"
 
 namespace bonferroni::adjust {
+
+long double log1mexp(long double a) {
+  return a > -0.693147180559945309417L ? std::log(-std::expm1(a)) : std::log1p(-std::exp(a));
+}
+
 namespace {
 
 // 1 - (1 - p)^k through log1p and expm1, so that the smallest p-values keep
@@ -25,11 +30,6 @@ struct Range {
 };
 constexpr Range kProbabilities{0, 1};
 constexpr Range kLogs{-std::numeric_limits<double>::infinity(), 0};
-
-// ln(1 - e^a) for a <= 0, by whichever of the two forms keeps its digits.
-long double log1mexp(long double a) {
-  return a > -0.693147180559945309417L ? std::log(-std::expm1(a)) : std::log1p(-std::exp(a));
-}
 
 // ln(1 - (1 - p)^k) from ln p. Where k p is below e^-40 it is ln k + ln p
 // to far below the last digit (the next term is -(k - 1) p / 2), so a p below
@@ -99,7 +99,7 @@ void adjust_logs(const RankedPValues& ranking, double n, Method method, std::spa
       return adjust_hommel(ranking.ranked(), n, PScale::kNaturalLog, out);
     case Method::kQValue:
     case Method::kTwoStage:
-      break;
+      break;  // refused by adjust_p_values
   }
 }
 
@@ -108,6 +108,7 @@ void adjust_logs(const RankedPValues& ranking, double n, Method method, std::spa
 // Each product is formed in the order R's p.adjust forms it, so the two agree
 // to the bit.
 void adjust_p_values(const RankedPValues& ranking, double n, Method method, std::span<double> out) {
+  if (info(method).adaptive) throw std::invalid_argument("an adaptive method is not a pass of its own");
   if (ranking.scale() == PScale::kNaturalLog) return adjust_logs(ranking, n, method, out);
   switch (method) {
     case Method::kBonferroni:
@@ -130,7 +131,7 @@ void adjust_p_values(const RankedPValues& ranking, double n, Method method, std:
       return adjust_hommel(ranking.ranked(), n, PScale::kProbability, out);
     case Method::kQValue:
     case Method::kTwoStage:
-      throw std::invalid_argument("an adaptive method is not a pass of its own");
+      break;  // refused above
   }
 }
 

@@ -16,6 +16,9 @@ using Ranked = RankedPValues::Ranked;
 // rank and a running bound; not the adaptive ones (q_values.hpp).
 void adjust_p_values(const RankedPValues& ranking, double tests, Method method, std::span<double> out);
 
+// ln(1 - e^a) for a <= 0, by whichever of the two forms keeps its digits.
+long double log1mexp(long double a);
+
 // Hommel: the largest Simes p-value over the sets that hold the hypothesis;
 // `ranked` and `out` on `scale`.
 void adjust_hommel(std::span<const Ranked> ranked, double tests, PScale scale, std::span<double> out);

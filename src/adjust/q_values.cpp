@@ -120,7 +120,7 @@ std::size_t two_stage_adjusted(const RankedPValues& ranking, double alpha, std::
   std::size_t first = 0;
   for (const double value : out) first += rejected(value, first_bound) ? 1 : 0;
   const std::size_t m = ranking.tests();
-  const double share = first == 0 || first == m ? 1.0 : static_cast<double>(m - first) * 1.0 / static_cast<double>(m);
+  const double share = first == 0 || first == m ? 1.0 : static_cast<double>(m - first) / static_cast<double>(m);
   const double log_factor = std::log(share) + std::log1p(alpha);
   for (double& value : out) {
     if (std::isnan(value)) continue;
@@ -128,8 +128,7 @@ std::size_t two_stage_adjusted(const RankedPValues& ranking, double alpha, std::
       value = std::min(0.0, value + log_factor);
       continue;
     }
-    if (first != 0 && first != m) value *= share;
-    value = std::min(1.0, value * (1 + alpha));
+    value = std::min(1.0, value * share * (1 + alpha));
   }
   return first;
 }

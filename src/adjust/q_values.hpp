@@ -10,19 +10,6 @@
 
 namespace bonferroni::adjust {
 
-// Why the estimate is the conservative pi0 = 1 rather than the method's own.
-enum class Pi0Fallback {
-  kNone,
-  kTruncated,    // no p-value reaches the grid's top lambda: the set looks cut off, its top counts say nothing
-  kNotPositive,  // the method's estimate is 0 or below (no p-value at or above the fixed lambda, or the fit's)
-};
-
-struct Pi0Estimate {
-  double pi0 = 1;
-  Pi0Fallback fallback = Pi0Fallback::kNone;
-  double largest_p = 0;  // the largest p-value present, what kTruncated compares with 0.95
-};
-
 // The estimate from the p-values present and the tests beyond them, which
 // count as p-values of 1 (R's qvalue knows no such tests). Throws
 // std::invalid_argument for a fixed lambda outside [0, 1). On the log scale

@@ -39,19 +39,23 @@ std::span<const RankedPValues::Ranked> RankedPValues::ranked() const {
   return ranked_;
 }
 
-void RankedPValues::adjust(Method method, std::span<double> out, const AdaptiveSettings& settings) const {
+AdaptiveEstimate RankedPValues::adjust(Method method, std::span<double> out, const AdaptiveSettings& settings) const {
   if (out.size() != p_.size()) throw std::invalid_argument("the answer's size is not the p-values'");
+  AdaptiveEstimate estimate;
   switch (method) {
     case Method::kQValue:
-      return q_values(*this, estimate_pi0(*this, settings.pi0).pi0, out);
+      estimate.pi0 = estimate_pi0(*this, settings.pi0);
+      q_values(*this, estimate.pi0.pi0, out);
+      return estimate;
     case Method::kTwoStage:
-      two_stage_adjusted(*this, settings.alpha, out);
-      return;
+      estimate.first_stage = two_stage_adjusted(*this, settings.alpha, out);
+      return estimate;
     default:
       break;
   }
   std::fill(out.begin(), out.end(), std::numeric_limits<double>::quiet_NaN());
   adjust_p_values(*this, static_cast<double>(tests_), method, out);
+  return estimate;
 }
 
 std::vector<double> adjusted_p_values(std::span<const double> p, Method method, std::size_t tests, PScale scale) {

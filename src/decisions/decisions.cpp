@@ -88,28 +88,10 @@ double threshold_rate(adjust::Method method, double alpha, double m, double rank
 
 bool has_threshold(adjust::Method method) { return method != adjust::Method::kHommel && !adjust::info(method).adaptive; }
 
-// What an adaptive method estimated.
-struct Estimated {
-  adjust::Pi0Estimate pi0;
-  std::size_t first_stage = 0;
-};
-
-// One method's adjusted values into `out`.
-Estimated adjust_by(const DecisionRequest& request, const adjust::RankedPValues& ranked, adjust::Method method,
-                    std::span<double> out) {
-  Estimated estimated;
-  switch (method) {
-    case adjust::Method::kQValue:
-      estimated.pi0 = adjust::estimate_pi0(ranked, request.pi0);
-      adjust::q_values(ranked, estimated.pi0.pi0, out);
-      break;
-    case adjust::Method::kTwoStage:
-      estimated.first_stage = adjust::two_stage_adjusted(ranked, request.alpha, out);
-      break;
-    default:
-      ranked.adjust(method, out);
-  }
-  return estimated;
+// One method's adjusted values into `out`, and what an adaptive one estimated.
+adjust::AdaptiveEstimate adjust_by(const DecisionRequest& request, const adjust::RankedPValues& ranked,
+                                   adjust::Method method, std::span<double> out) {
+  return ranked.adjust(method, out, {request.pi0, request.alpha});
 }
 
 // Each family apart, with its own count of tests, and its rejections.
@@ -123,7 +105,7 @@ void adjust_families(const DecisionRequest& request, const Decisions& decisions,
   const adjust::PScale scale = decisions.on_logs() ? adjust::PScale::kNaturalLog : adjust::PScale::kProbability;
   families.adjust_each(values, made.adjusted, [&](std::span<const double> given, std::size_t f, std::span<double> out) {
     const adjust::RankedPValues ranked(given, decisions.family_tests[f], scale);
-    const Estimated estimated = adjust_by(request, ranked, made.info->method, out);
+    const adjust::AdaptiveEstimate estimated = adjust_by(request, ranked, made.info->method, out);
     made.family_pi0[f] = estimated.pi0;
     made.family_first_stage[f] = estimated.first_stage;
     for (const double value : out) {
@@ -483,7 +465,7 @@ Decisions decide(const DecisionRequest& request, std::string text, const Streams
                   if (families) {
                     adjust_families(request, decisions, *families, made);
                   } else {
-                    const Estimated estimated = adjust_by(request, ranked, made.info->method, made.adjusted);
+                    const adjust::AdaptiveEstimate estimated = adjust_by(request, ranked, made.info->method, made.adjusted);
                     made.pi0 = estimated.pi0;
                     made.first_stage = estimated.first_stage;
                   }
