@@ -69,6 +69,10 @@ struct AdaptiveEstimate {
 // of the adjusted p-values.
 enum class PScale { kProbability, kNaturalLog };
 
+// Throws std::invalid_argument for a value (not NaN) outside the scale's
+// range: [0, 1], or at most 0 for a log.
+void check_p_value(double value, PScale scale);
+
 // What a method's verdicts hold below alpha.
 enum class ErrorRate { kFamilywise, kFalseDiscovery };
 

@@ -11,16 +11,20 @@
 
 namespace bonferroni::adjust {
 
-RankedPValues::RankedPValues(std::span<const double> p, std::size_t tests, PScale scale) : p_(p), scale_(scale) {
-  if (p.size() > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("too many p-values");
+void check_p_value(double value, PScale scale) {
   const double lowest = scale == PScale::kProbability ? 0.0 : -std::numeric_limits<double>::infinity();
   const double highest = scale == PScale::kProbability ? 1.0 : 0.0;
+  if (!(value >= lowest && value <= highest)) {
+    throw std::invalid_argument(scale == PScale::kProbability ? "a p-value lies outside [0, 1]"
+                                                              : "the log of a p-value lies above 0");
+  }
+}
+
+RankedPValues::RankedPValues(std::span<const double> p, std::size_t tests, PScale scale) : p_(p), scale_(scale) {
+  if (p.size() > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("too many p-values");
   for (double value : p) {
     if (std::isnan(value)) continue;
-    if (!(value >= lowest && value <= highest)) {
-      throw std::invalid_argument(scale == PScale::kProbability ? "a p-value lies outside [0, 1]"
-                                                                : "the log of a p-value lies above 0");
-    }
+    check_p_value(value, scale);
     ++present_;
   }
   if (tests != 0 && tests < present_) throw std::invalid_argument("fewer tests than p-values");

@@ -9,8 +9,7 @@ ThresholdAdjustment::ThresholdAdjustment(double threshold, PScale scale) : thres
 
 void ThresholdAdjustment::add(double p, std::uint64_t row) {
   if (std::isnan(p)) return;
-  const bool in_range = scale_ == PScale::kProbability ? p >= 0 && p <= 1 : p <= 0;
-  if (!in_range) throw std::invalid_argument("a p-value lies outside [0, 1]");
+  check_p_value(p, scale_);
   ++counted_;
   if (p <= threshold_) {
     kept_p_.push_back(p);
