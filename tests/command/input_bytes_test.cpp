@@ -26,6 +26,7 @@
 namespace bonferroni::cli {
 namespace {
 
+using test_support::run_cli;
 namespace fs = std::filesystem;
 
 // A source that gives its bytes one at a time, as a slow pipe may.
@@ -129,19 +130,6 @@ TEST(InputBytesTest, SizesAreReadAsSortTakesThem) {
   EXPECT_EQ(size_text(std::size_t{1} << 30), "1G");
 }
 
-struct Answer {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Answer run(const std::vector<std::string>& args, const std::string& input, bool out_is_terminal = false) {
-  std::istringstream in(input);
-  std::ostringstream out, err;
-  const int status = run_command_line(args, {out, err, false, {}, &in, out_is_terminal});
-  return {status, out.str(), err.str()};
-}
-
 // What a file from another system holds is read as it is meant: a plain list
 // or a table behind a byte order mark, CR-only line ends.
 TEST(InputBytesTest, FilesFromOtherSystemsAreRead) {
@@ -160,7 +148,7 @@ TEST(InputBytesTest, FilesFromOtherSystemsAreRead) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
-    const Answer answer = run(c.args, c.input);
+    const auto answer = run_cli(c.args, c.input);
     EXPECT_EQ(answer.status, 0) << answer.err;
     EXPECT_EQ(answer.out, c.out);
   }
@@ -171,10 +159,10 @@ TEST(InputBytesTest, FilesFromOtherSystemsAreRead) {
 // UTF-8, bidirectional control or other unseen character.
 TEST(InputBytesTest, ARowGivenBackOnATerminalShowsUnseenCharactersAsQuestionMarks) {
   const std::string table = "p,name\n0.5,\xE2\x80\xAE" "evil\xE2\x80\x8B\xEF\xBB\xBF\x1b[2J\xc2\x9b\x9b\xC3\xA9\n";
-  const Answer shown = run({"adjust", "--column", "p", "-f", "csv"}, table, true);
+  const auto shown = run_cli({"adjust", "--column", "p", "-f", "csv"}, table, {.out = true});
   EXPECT_EQ(shown.out, "p,name,bonferroni,bonferroni_reject\n0.5,?evil???[2J??\xC3\xA9,0.5,false\n");
   // Not on a terminal, the rows stay exactly as they stood.
-  const Answer kept = run({"adjust", "--column", "p", "-f", "csv"}, table, false);
+  const auto kept = run_cli({"adjust", "--column", "p", "-f", "csv"}, table);
   EXPECT_EQ(kept.out, "p,name,bonferroni,bonferroni_reject\n0.5," + table.substr(11, table.size() - 12) +
                           ",0.5,false\n");
 }

@@ -6,11 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "cli/command_line.hpp"
 #include "support/cli_run.hpp"
 #include "support/temp_folder.hpp"
 
@@ -108,13 +106,9 @@ TEST(ComparisonInputLabels, ControlBytesAreShownAsMarks) {
 }
 
 TEST_F(ComparisonInput, StandardInputIsReadForADash) {
-  std::istringstream in(kTable);
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = cli::run_command_line({"pairwise", "--groups", "3", "--df", "12", "--input", "-", "--t", "t"},
-                                           {out, err, false, {}, &in});
-  ASSERT_EQ(status, 0) << err.str();
-  EXPECT_EQ(out.str(), run_cli(line({"--t", "t"})).out);
+  const auto answer = run_cli({"pairwise", "--groups", "3", "--df", "12", "--input", "-", "--t", "t"}, kTable);
+  ASSERT_EQ(answer.status, 0) << answer.err;
+  EXPECT_EQ(answer.out, run_cli(line({"--t", "t"})).out);
 }
 
 TEST_F(ComparisonInput, EachRefusalSaysWhatIsTaken) {

@@ -31,25 +31,13 @@
 namespace bonferroni {
 namespace {
 
+using test_support::run_cli;
 using test_support::read_csv;
 using test_support::read_markdown;
 using test_support::read_text;
 using test_support::Rows;
 using test_support::run_binary;
 using test_support::WithinUlps;
-
-struct Answer {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Answer run(const std::vector<std::string>& args, const std::string& input = "", bool out_is_terminal = false) {
-  std::istringstream in(input);
-  std::ostringstream out, err;
-  const int status = cli::run_command_line(args, {out, err, false, {}, &in, out_is_terminal});
-  return {status, out.str(), err.str()};
-}
 
 double number(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
 
@@ -94,7 +82,7 @@ TEST(AdjustTest, JsonAndCsvCarryRsAdjustedPValues) {
   for (const ReferenceCase& c : kReferences) {
     std::vector<std::string> args{"adjust", "--method", std::string(c.method)};
     if (!c.n.empty()) args.insert(args.end(), {"--n", std::string(c.n)});
-    Answer json = run([&] { auto a = args; a.insert(a.end(), {"--format", "json", "-"}); return a; }(),
+    auto json = run_cli([&] { auto a = args; a.insert(a.end(), {"--format", "json", "-"}); return a; }(),
                       std::string(kPValues));
     ASSERT_EQ(json.status, 0) << json.err;
     const nlohmann::json answer = nlohmann::json::parse(json.out);
@@ -102,7 +90,7 @@ TEST(AdjustTest, JsonAndCsvCarryRsAdjustedPValues) {
     EXPECT_EQ(answer["tests"], c.n.empty() ? 6 : 10);
     EXPECT_EQ(answer["missing"], 1);
     args.insert(args.end(), {"--format", "csv"});
-    Answer csv = run(args, std::string(kPValues));
+    auto csv = run_cli(args, std::string(kPValues));
     const Rows rows = read_csv(csv.out);
     ASSERT_EQ(rows.size(), 8u) << csv.out;
     EXPECT_EQ(rows[0], (std::vector<std::string>{"row", "p", key, key + "_reject"}));
@@ -126,7 +114,7 @@ TEST(AdjustTest, JsonAndCsvCarryRsAdjustedPValues) {
 TEST(AdjustTest, SidakKeepsTheDigitsOfTinyPValues) {
   // 1 - (1 - p)^4 = 4p - 6p^2 + ...: 4p to the last bit for p up to 1e-12;
   // 1 - 0.5^4 = 0.9375 exactly.
-  const Answer answer = run({"adjust", "--method", "sidak", "-f", "csv", "1e-300", "1e-17", "1e-12", "0.5"});
+  const auto answer = run_cli({"adjust", "--method", "sidak", "-f", "csv", "1e-300", "1e-17", "1e-12", "0.5"});
   const Rows rows = read_csv(answer.out);
   ASSERT_EQ(rows.size(), 5u) << answer.err;
   EXPECT_EQ(number(rows[1][2]), 4e-300);
@@ -137,7 +125,7 @@ TEST(AdjustTest, SidakKeepsTheDigitsOfTinyPValues) {
 
 TEST(AdjustTest, TextAndMarkdownShowTheSameRowsWithACaption) {
   const std::vector<std::string> args{"adjust", "--method", "holm,bh", "0.01,0.04", "0.03", "NaN"};
-  const Answer text = run([&] { auto a = args; a.insert(a.end(), {"-f", "text"}); return a; }());
+  const auto text = run_cli([&] { auto a = args; a.insert(a.end(), {"-f", "text"}); return a; }());
   EXPECT_TRUE(text.out.starts_with("Adjusted p-values for 3 tests, 1 missing not counted; alpha 0.05\n"
                                    "Holm (holm) controls the familywise error rate: 1 of 3 rejected\n"
                                    "Benjamini-Hochberg (bh) controls the false discovery rate: 3 of 3 rejected\n"))
@@ -148,7 +136,7 @@ TEST(AdjustTest, TextAndMarkdownShowTheSameRowsWithACaption) {
                       {"3", "0.03", "0.06", "no", "0.04", "yes"},
                       {"4", "NA", "NA", "NA", "NA", "NA"}};
   const Rows text_rows = read_text(text.out, 3);
-  const Answer markdown = run([&] { auto a = args; a.insert(a.end(), {"-f", "markdown"}); return a; }());
+  const auto markdown = run_cli([&] { auto a = args; a.insert(a.end(), {"-f", "markdown"}); return a; }());
   Rows markdown_rows = read_markdown(markdown.out);
   ASSERT_GE(markdown_rows.size(), 2u);
   markdown_rows.erase(markdown_rows.begin() + 1);  // the alignment row
@@ -161,7 +149,7 @@ TEST(AdjustTest, ATablesRowsComeBackUnchangedWithTheNewColumnsAfter) {
   // blank line and a missing p-value.
   const std::string table =
       "id,\"p value\",note\r\n1,0.04,\"two\nlines\"\r\n\r\n2,0.01,\"say \"\"hi\"\", then\"\r\n3,,x\r\n";
-  const Answer csv = run({"adjust", "--column", "p value", "-f", "csv"}, table);
+  const auto csv = run_cli({"adjust", "--column", "p value", "-f", "csv"}, table);
   ASSERT_EQ(csv.status, 0) << csv.err;
   EXPECT_EQ(csv.out,
             "id,\"p value\",note,bonferroni,bonferroni_reject\n"
@@ -170,22 +158,22 @@ TEST(AdjustTest, ATablesRowsComeBackUnchangedWithTheNewColumnsAfter) {
             "3,,x,,\n");
   // A row longer than the header is refused at its line: a field too many
   // (0,5 for 0.5) would shift the column read.
-  const Answer longer = run({"adjust", "--column", "p", "-f", "csv"}, "id,p\na,0.01\nb,0,5\nc,0.04\n");
+  const auto longer = run_cli({"adjust", "--column", "p", "-f", "csv"}, "id,p\na,0.01\nb,0,5\nc,0.04\n");
   EXPECT_EQ(longer.status, 2);
   EXPECT_EQ(longer.out, "");
   EXPECT_EQ(longer.err, "bonferroni: line 3: 3 fields where the header has 2; accepted: as many fields in each row as "
                         "the header has (a decimal comma only in a quoted field; a point marks decimals)\n");
   // Sorted by p-value, the missing one last; TSV stays TSV; a column by number.
-  const Answer tsv = run({"adjust", "--column", "2", "--sort", "-f", "csv"}, "a\tp\nx\t0.5\ny\tNA\nz\t0.01\n");
+  const auto tsv = run_cli({"adjust", "--column", "2", "--sort", "-f", "csv"}, "a\tp\nx\t0.5\ny\tNA\nz\t0.01\n");
   EXPECT_EQ(tsv.out, "a\tp\tbonferroni\tbonferroni_reject\nz\t0.01\t0.02\ttrue\nx\t0.5\t1\tfalse\ny\tNA\t\t\n");
   // On a terminal the rows' control bytes are shown as "?".
-  const Answer shown = run({"adjust", "--column", "p", "-f", "csv"}, "p,name\n0.5,\x1b[2J\xc2\x9b\n", true);
+  const auto shown = run_cli({"adjust", "--column", "p", "-f", "csv"}, "p,name\n0.5,\x1b[2J\xc2\x9b\n", {.out = true});
   EXPECT_EQ(shown.out, "p,name,bonferroni,bonferroni_reject\n0.5,?[2J?,0.5,false\n");
 }
 
 TEST(AdjustTest, LabelsNameTheRowsOfTheOtherFormsInTheirOrder) {
   const std::string table = "gene,p\nBRCA1,0.03\nTP53,0.001\nEGFR,\nMYC,0.03\n";
-  const Answer json = run({"adjust", "--column", "p", "--label", "gene", "--method", "holm", "--sort", "-f", "json"},
+  const auto json = run_cli({"adjust", "--column", "p", "--label", "gene", "--method", "holm", "--sort", "-f", "json"},
                           table);
   ASSERT_EQ(json.status, 0) << json.err;
   const nlohmann::json answer = nlohmann::json::parse(json.out);
@@ -205,7 +193,7 @@ TEST(AdjustTest, LabelsNameTheRowsOfTheOtherFormsInTheirOrder) {
 }
 
 TEST(AdjustTest, NCountsTheTestsNotGivenAndAllListsEveryMethod) {
-  const Answer answer = run({"adjust", "--method", "all", "--n", "8", "--alpha", "0.01", "-f", "json", "0.001"});
+  const auto answer = run_cli({"adjust", "--method", "all", "--n", "8", "--alpha", "0.01", "-f", "json", "0.001"});
   const nlohmann::json json = nlohmann::json::parse(answer.out);
   EXPECT_EQ(json["tests"], 8);
   EXPECT_EQ(json["given"], 1);
@@ -226,7 +214,7 @@ TEST(AdjustTest, ALongAnswerKeepsEveryRowInOrderInEveryForm) {
   for (const bool sorted : {false, true}) {
     std::vector<std::string> args{"adjust", "--method", "bh", "-f", "csv"};
     if (sorted) args.push_back("--sort");
-    const Rows csv = read_csv(run(args, input).out);
+    const Rows csv = read_csv(run_cli(args, input).out);
     ASSERT_EQ(csv.size(), kCount + 1u);
     for (int i = 1; i <= kCount; ++i) {
       if (!sorted) {
@@ -236,11 +224,11 @@ TEST(AdjustTest, ALongAnswerKeepsEveryRowInOrderInEveryForm) {
       }
     }
     args[4] = "json";
-    const nlohmann::json json = nlohmann::json::parse(run(args, input).out);
+    const nlohmann::json json = nlohmann::json::parse(run_cli(args, input).out);
     ASSERT_EQ(json["rows"].size(), std::size_t{kCount});
     for (int i = 0; i < kCount; ++i) ASSERT_EQ(json["rows"][i]["row"].get<double>(), number(csv[i + 1][0]));
     args[4] = "text";
-    const Rows text = read_text(run(args, input).out, 2);
+    const Rows text = read_text(run_cli(args, input).out, 2);
     ASSERT_EQ(text.size(), kCount + 1u);
     for (int i = 1; i <= kCount; ++i) ASSERT_EQ(text[i][0], csv[i][0]);
   }

@@ -8,24 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "support/cli_run.hpp"
 #include "cli/command_line.hpp"
 
 namespace bonferroni {
 namespace {
 
-struct Answer {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Answer run(const std::vector<std::string>& args, const std::string& input = "", bool in_is_terminal = false) {
-  std::istringstream in(input);
-  std::ostringstream out, err;
-  const int status = cli::run_command_line(args, {out, err, false, {}, &in, false, {}, in_is_terminal});
-  return {status, out.str(), err.str()};
-}
-
+using test_support::run_cli;
 TEST(InputFaultsTest, EachIsRefusedWithWhatToDo) {
   const struct {
     std::vector<std::string> args;
@@ -80,7 +69,7 @@ TEST(InputFaultsTest, EachIsRefusedWithWhatToDo) {
        "(see bonferroni adjust --help)\n"},
   };
   for (const auto& c : cases) {
-    const Answer answer = run(c.args, c.input);
+    const auto answer = run_cli(c.args, c.input);
     EXPECT_EQ(answer.status, 2) << c.err;
     EXPECT_EQ(answer.out, "") << c.err;
     EXPECT_EQ(answer.err, c.err);
@@ -89,45 +78,46 @@ TEST(InputFaultsTest, EachIsRefusedWithWhatToDo) {
 
 TEST(InputFaultsTest, TheInputsOwnWaysOfWritingATable) {
   // Semicolons with --separator, the file's own missing tokens, the CSV back in its separator.
-  const Answer answer = run({"adjust", "--column", "p", "--separator", ";", "--missing", ".,N/A,-", "--format", "csv"},
-                            "gene;p\nA;.\nB;0.01\nC;N/A\nD;-\nE;0.02\n");
+  const auto answer =
+      run_cli({"adjust", "--column", "p", "--separator", ";", "--missing", ".,N/A,-", "--format", "csv"},
+              "gene;p\nA;.\nB;0.01\nC;N/A\nD;-\nE;0.02\n");
   ASSERT_EQ(answer.status, 0) << answer.err;
   EXPECT_EQ(answer.out,
             "gene;p;bonferroni;bonferroni_reject\nA;.;;\nB;0.01;0.02;true\nC;N/A;;\nD;-;;\nE;0.02;0.04;true\n");
   // Plain values take the tokens too.
-  EXPECT_EQ(run({"adjust", "--missing", "null", "--format", "csv", "0.01", "null"}).out,
+  EXPECT_EQ(run_cli({"adjust", "--missing", "null", "--format", "csv", "0.01", "null"}).out,
             "row,p,bonferroni,bonferroni_reject\n1,0.01,0.01,true\n2,,,\n");
 }
 
 TEST(InputFaultsTest, ATableWithoutAHeader) {
-  const Answer answer = run({"adjust", "--column", "2", "--no-header", "--format", "csv"}, "a,0.01\nb,0.02\n");
+  const auto answer = run_cli({"adjust", "--column", "2", "--no-header", "--format", "csv"}, "a,0.01\nb,0.02\n");
   ASSERT_EQ(answer.status, 0) << answer.err;
   EXPECT_EQ(answer.out, "1,2,bonferroni,bonferroni_reject\na,0.01,0.02,true\nb,0.02,0.04,true\n");
-  EXPECT_EQ(run({"adjust", "--column", "1", "--no-header"}, "0.01\n0.02\n").out.substr(0, 33),
+  EXPECT_EQ(run_cli({"adjust", "--column", "1", "--no-header"}, "0.01\n0.02\n").out.substr(0, 33),
             "Adjusted p-values for 2 tests; al");
 }
 
 TEST(InputFaultsTest, RejectedShowsOnlyTheRowsSomeMethodRejects) {
-  const Answer answer = run({"adjust", "0.5", "0.001", "0.02", "0.04", "--method", "holm,bh", "--rejected", "--format",
-                             "csv"});
+  const auto answer =
+      run_cli({"adjust", "0.5", "0.001", "0.02", "0.04", "--method", "holm,bh", "--rejected", "--format", "csv"});
   EXPECT_EQ(answer.out, "row,p,holm,holm_reject,bh,bh_reject\n2,0.001,0.004,true,0.004,true\n"
                         "3,0.02,0.06,false,0.04,true\n");
-  const Answer sorted = run({"adjust", "0.03", "0.001", "0.5", "--rejected", "--sort", "--method", "bh", "--format",
+  const auto sorted = run_cli({"adjust", "0.03", "0.001", "0.5", "--rejected", "--sort", "--method", "bh", "--format",
                              "csv"});
   EXPECT_EQ(sorted.out, "row,p,bh,bh_reject\n2,0.001,0.003,true\n1,0.03,0.045,true\n");
-  const Answer none = run({"adjust", "0.5", "0.3", "--rejected", "--format", "csv"});
+  const auto none = run_cli({"adjust", "0.5", "0.3", "--rejected", "--format", "csv"});
   EXPECT_EQ(none.out, "row,p,bonferroni,bonferroni_reject\n");
 }
 
 TEST(InputFaultsTest, WaitingForATerminalsInputSaysSo) {
-  const Answer answer = run({"adjust", "--format", "csv"}, "0.01\n", true);
+  const auto answer = run_cli({"adjust", "--format", "csv"}, "0.01\n", {.in = true});
   EXPECT_EQ(answer.status, 0);
   EXPECT_EQ(answer.err, "bonferroni: reading p-values from standard input; end with Ctrl+D\n");
   EXPECT_EQ(answer.out, "row,p,bonferroni,bonferroni_reject\n1,0.01,0.01,true\n");
-  EXPECT_EQ(run({"t", "--df", "5", "--observed", "-"}, "2.1\n", true).err,
+  EXPECT_EQ(run_cli({"t", "--df", "5", "--observed", "-"}, "2.1\n", {.in = true}).err,
             "bonferroni: reading observations from standard input; end with Ctrl+D\n");
   // Not from a pipe or a file.
-  EXPECT_EQ(run({"adjust"}, "0.01\n", false).err, "");
+  EXPECT_EQ(run_cli({"adjust"}, "0.01\n", {.in = false}).err, "");
 }
 
 }  // namespace

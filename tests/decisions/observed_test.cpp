@@ -9,7 +9,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -112,12 +111,10 @@ TEST(ObservedTest, CriticalValuesFollowEachMethodsRank) {
 
 TEST(ObservedTest, ATableGivesEachRowItsOwnDf) {
   const std::string table = "test,t,df\nA,2.1,20\nB,40,3\nC,,5\nD,1.5,NA\n";
-  std::istringstream in(table);
-  std::ostringstream out, err;
-  const int status = cli::run_command_line(
-      {"t", "--column", "t", "--df-column", "df", "--label", "test", "--format", "json"}, {out, err, false, {}, &in});
-  ASSERT_EQ(status, 0) << err.str();
-  const nlohmann::json answer = nlohmann::json::parse(out.str());
+  const auto given =
+      run_cli({"t", "--column", "t", "--df-column", "df", "--label", "test", "--format", "json"}, table);
+  ASSERT_EQ(given.status, 0) << given.err;
+  const nlohmann::json answer = nlohmann::json::parse(given.out);
   EXPECT_EQ(answer["rows"][0]["label"], "A");
   EXPECT_TRUE(WithinUlps(reference("4.8617587257556969416e-2"), answer["rows"][0]["p"].get<double>(), 1));
   EXPECT_TRUE(WithinUlps(reference("3.4380680789158528283e-5"), answer["rows"][1]["p"].get<double>(), 1));
@@ -130,20 +127,17 @@ TEST(ObservedTest, ATableGivesEachRowItsOwnDf) {
 
 TEST(ObservedTest, ObservationsComeFromStandardInputOrATableThatComesBackWhole) {
   {
-    std::istringstream in("2.1\n40\n");
-    std::ostringstream out, err;
-    ASSERT_EQ(cli::run_command_line({"t", "--df", "3", "--observed", "-", "-f", "json"}, {out, err, false, {}, &in}), 0)
-        << err.str();
-    const nlohmann::json answer = nlohmann::json::parse(out.str());
+    const auto given = run_cli({"t", "--df", "3", "--observed", "-", "-f", "json"}, "2.1\n40\n");
+    ASSERT_EQ(given.status, 0) << given.err;
+    const nlohmann::json answer = nlohmann::json::parse(given.out);
     EXPECT_TRUE(WithinUlps(reference("3.4380680789158528283e-5"), answer["rows"][1]["p"].get<double>(), 1));
   }
-  std::istringstream in("name;kept,z\n\"a, b\",1.96\n");
-  std::ostringstream out, err;
-  ASSERT_EQ(cli::run_command_line({"z", "--column", "z", "-f", "csv"}, {out, err, false, {}, &in}), 0) << err.str();
+  const auto table = run_cli({"z", "--column", "z", "-f", "csv"}, "name;kept,z\n\"a, b\",1.96\n");
+  ASSERT_EQ(table.status, 0) << table.err;
   // The table's own fields first, then the p-value and the method's columns.
-  EXPECT_TRUE(out.str().starts_with("name;kept,z,p,bonferroni,bonferroni_critical,bonferroni_reject\n\"a, b\",1.96,"))
-      << out.str();
-  const test_support::Rows rows = test_support::read_csv(out.str());
+  EXPECT_TRUE(table.out.starts_with("name;kept,z,p,bonferroni,bonferroni_critical,bonferroni_reject\n\"a, b\",1.96,"))
+      << table.out;
+  const test_support::Rows rows = test_support::read_csv(table.out);
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_TRUE(WithinUlps(reference("4.9995790296440872426e-2"), reference(rows[1][2]), 1)) << rows[1][2];
 }

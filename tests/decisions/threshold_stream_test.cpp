@@ -12,26 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "support/cli_run.hpp"
 #include "cli/command_line.hpp"
 #include "support/answer_readers.hpp"
 
 namespace bonferroni {
 namespace {
 
+using test_support::run_cli;
 using test_support::read_csv;
-
-struct Answer {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Answer run(const std::vector<std::string>& args, const std::string& input) {
-  std::istringstream in(input);
-  std::ostringstream out, err;
-  const int status = cli::run_command_line(args, {out, err, false, {}, &in, false});
-  return {status, out.str(), err.str()};
-}
 
 TEST(ThresholdStreamTest, KeptRowsEqualTheWholeAdjustmentAtOrBelowTheThreshold) {
   std::mt19937_64 random(6);
@@ -52,8 +41,8 @@ TEST(ThresholdStreamTest, KeptRowsEqualTheWholeAdjustmentAtOrBelowTheThreshold) 
         whole_args.insert(whole_args.end(), {"--n", n});
         stream_args.insert(stream_args.end(), {"--n", n});
       }
-      const auto whole = read_csv(run(whole_args, input).out);
-      const Answer streamed = run(stream_args, input);
+      const auto whole = read_csv(run_cli(whole_args, input).out);
+      const auto streamed = run_cli(stream_args, input);
       ASSERT_EQ(streamed.status, 0) << streamed.err;
       const auto kept = read_csv(streamed.out);
       ASSERT_GT(kept.size(), 1u);
@@ -100,18 +89,18 @@ TEST(ThresholdStreamTest, TakenWithPlainValuesOnly) {
        "bonferroni adjust --help)\n"},
   };
   for (const auto& c : cases) {
-    const Answer answer = run(c.args, "0.1\n");
+    const auto answer = run_cli(c.args, "0.1\n");
     EXPECT_EQ(answer.status, 2);
     EXPECT_EQ(answer.out, "");
     EXPECT_EQ(answer.err, c.err);
   }
-  const Answer below = run({"adjust", "--threshold", "0.01", "--n", "2"}, "0.001 0.5 0.3\n");
+  const auto below = run_cli({"adjust", "--threshold", "0.01", "--n", "2"}, "0.001 0.5 0.3\n");
   EXPECT_EQ(below.err, "bonferroni: --n: \"2\" is below the count of p-values read, 3; accepted: a whole number from 3\n");
   // A stream without separators is refused at --max-line, not held whole.
-  const Answer endless = run({"adjust", "--threshold", "0.01", "--max-line", "1K"}, std::string(3 << 20, '0'));
+  const auto endless = run_cli({"adjust", "--threshold", "0.01", "--max-line", "1K"}, std::string(3 << 20, '0'));
   EXPECT_EQ(endless.err, "bonferroni: line 1: a value longer than 1024 bytes; accepted: p-values with blanks, commas "
                          "or line ends between them\n");
-  const Answer bad = run({"adjust", "--threshold", "0.01"}, "0.001\n0.5\n1.5\n");
+  const auto bad = run_cli({"adjust", "--threshold", "0.01"}, "0.001\n0.5\n1.5\n");
   EXPECT_EQ(bad.err, "bonferroni: line 3: \"1.5\" is above 1; accepted: p-values from 0 to 1, or empty, NA or NaN for a "
                      "missing value\n");
 }
