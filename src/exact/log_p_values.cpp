@@ -1,5 +1,7 @@
 #include "exact/log_p_values.hpp"
 
+#include "exact/boost_tables.hpp"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>

@@ -54,17 +54,18 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 double upper_tail(double p, int tails) { return tails == 2 ? p / 2 : p; }
 
-// Newton's step on the residual, in long double, from a first value a few ulp
-// off: one step leaves an error near the square of the first one, and the
-// density's own error (a few digits at most) times the step; a first value
-// further off than 128 ulp takes another step. `density` is minus the
-// residual's slope.
 // Where the steps went, and whether all of them were taken without reaching
 // the root.
 struct Steps {
   Real x;
   bool ran_out;
 };
+
+// Newton's step on the residual, in long double, from a first value a few ulp
+// off: one step leaves an error near the square of the first one, and the
+// density's own error (a few digits at most) times the step; a first value
+// further off than 128 ulp takes another step. `density` is minus the
+// residual's slope.
 
 template <typename Residual, typename Density>
 Steps newton_steps(Real x, const Residual& residual_at, const Density& density) {
@@ -171,9 +172,9 @@ Real density_at(Real x, const Density& density) {
 }
 
 // The correctly rounded root, or infinity beyond the double range; a value
-// below it rounds to 0. Newton's steps take `residual_at`, the sign at a
-// midpoint `midpoint_residual_at` (which may be the 113-bit one throughout),
-// a tie `wide_residual_at`.
+// below it rounds to 0. The sign at a midpoint comes from
+// `midpoint_residual_at` (which may be the 113-bit one throughout), a tie's
+// from `wide_residual_at`.
 template <typename MidpointResidual, typename WideResidual>
 double rounded(Real root, const MidpointResidual& midpoint_residual_at, const WideResidual& wide_residual_at,
                Real trusted = kTrusted, Real tie = kTie) {
@@ -182,13 +183,13 @@ double rounded(Real root, const MidpointResidual& midpoint_residual_at, const Wi
   return nearest_double(root, midpoint_residual_at, wide_residual_at, trusted, tie);
 }
 
-template <typename Residual, typename Density, typename MidpointResidual, typename WideResidual>
-double refined(Real first, const Residual& residual_at, const Density& density,
-               const MidpointResidual& midpoint_residual_at, const WideResidual& wide_residual_at,
-               Real trusted = kTrusted) {
+// Newton's steps on `residual_at` from `first`, and the root rounded with the
+// same residual at a midpoint and `wide_residual_at` at a tie.
+template <typename Residual, typename Density, typename WideResidual>
+double refined(Real first, const Residual& residual_at, const Density& density, const WideResidual& wide_residual_at) {
   if (std::isnan(first) || std::isinf(first)) return static_cast<double>(first);
   if (std::fabs(first) > std::numeric_limits<double>::max() * 2.0L) return std::copysign(kInf, double(first));
-  return rounded(newton(first, residual_at, density), midpoint_residual_at, wide_residual_at, trusted);
+  return rounded(newton(first, residual_at, density), residual_at, wide_residual_at);
 }
 
 // Newton's steps from the first value of `quantile` (as first_value takes
@@ -543,7 +544,7 @@ double critical_z(double p, int tails) {
     return bm::quantile(bm::complement(bm::normal_distribution<T, decltype(policy)>(), T(q)));
   });
   const auto residual_at = [&](Real z) { return normal_residual(q, z); };
-  return refined(first, residual_at, normal_density, residual_at, [&](Real z) { return normal_residual_wide(q, z); });
+  return refined(first, residual_at, normal_density, [&](Real z) { return normal_residual_wide(q, z); });
 }
 
 double critical_t(double df, double p, int tails) { return critical_t_upper(df, upper_tail(p, tails)); }
@@ -581,7 +582,7 @@ double critical_f(double df1, double df2, double p) {
       return refined_below_one_df(first, p, residual_at, density,
                                   [&](Real f) { return chi_square_log_slope(df1, df1 * f); }, wide_residual);
     }
-    return refined(first, residual_at, density, residual_at, wide_residual);
+    return refined(first, residual_at, density, wide_residual);
   }
   // F's upper tail at f is the lower tail of Beta(df2 / 2, df1 / 2) at
   // x = df2 / (df2 + df1 f). Solving for that x, small where p is, and taking
@@ -641,7 +642,7 @@ double critical_chi_square(double df, double p) {
     return refined_below_one_df(first, p, residual_at, density, [&](Real x) { return chi_square_log_slope(df, x); },
                                 wide_residual);
   }
-  return refined(first, residual_at, density, residual_at, wide_residual);
+  return refined(first, residual_at, density, wide_residual);
 }
 
 }  // namespace bonferroni::exact

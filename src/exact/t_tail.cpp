@@ -223,7 +223,8 @@ std::optional<FirstValue> t_first_value(double df, double q) {
   const double a = df / 2;
   const double log_q = std::log(q);
   const double log_constant = std::log(static_cast<double>(prefix_constant(df)));
-  // The depths found at the first step serve the next ones, whose t is near.
+  // While the value is small the forward recurrence runs at every step; once
+  // it is large, the depth it settled at serves the later steps, whose t is near.
   Forward forward{0, 0, 0};
   for (int step = 0; step < 40; ++step) {
     if (!(t > 0) || !std::isfinite(t)) return std::nullopt;

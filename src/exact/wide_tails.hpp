@@ -17,9 +17,11 @@ namespace bonferroni::exact {
 // quarter of a double's ulp at 2000: F's tails take 113 bits there, or, with
 // a small other df, only to decide a midpoint (quantiles.cpp).
 inline constexpr double kWideBetaDf = 2000;
-// Below this df, the long double tails cannot fix a double's last bit: a
-// quantile far out in a tail like x^(df / 2) moves 2 / df times as much as
-// the tail, relatively, so t's, F's and chi-squared's tails take 113 bits.
+// Below this df, the long double tails cannot always fix a double's last bit:
+// a quantile far out in a tail like x^(df / 2) moves 2 / df times as much as
+// the tail, relatively. t's tails take 113 bits there; F's and chi-squared's
+// take long double steps and 113 bits only where their error bound leaves the
+// last bit in doubt (quantiles.cpp).
 inline constexpr double kWideSmallDf = 1;
 // Above this df, chi-squared's long double tails take their density factor
 // in 113 bits (chi_square_tail).

@@ -17,10 +17,6 @@ using Policy = bm::policies::policy<bm::policies::overflow_error<bm::policies::i
 using exact::Side;
 using exact::Wide;
 
-// As exact's F tails: above a parameter of 1000, the long double incomplete
-// beta is off by up to a quarter of a double's ulp and more.
-constexpr long double kWideParameter = 1000;
-
 }  // namespace
 
 BetaTerms beta_terms(long double a, long double b, long double x, long double y, bool upper) {
@@ -28,7 +24,7 @@ BetaTerms beta_terms(long double a, long double b, long double x, long double y,
   const bool x_small = x <= y;
   const Side side = upper == x_small ? Side::kUpper : Side::kLower;
   BetaTerms terms;
-  if (std::max(a, b) > kWideParameter) {
+  if (std::max(a, b) > kWideBetaParameter) {
     const Wide wa(a), wb(b), wx(x), wy(y);
     const Wide tail = x_small ? (upper ? bm::ibetac(wa, wb, wx, Policy()) : bm::ibeta(wa, wb, wx, Policy()))
                               : (upper ? bm::ibeta(wb, wa, wy, Policy()) : bm::ibetac(wb, wa, wy, Policy()));

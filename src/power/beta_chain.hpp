@@ -4,7 +4,14 @@
 // double incomplete beta keeps too few digits (a parameter above 1000).
 #pragma once
 
+#include "exact/wide_tails.hpp"
+
 namespace bonferroni::power {
+
+// As exact's F tails (a df of kWideBetaDf is a parameter of half that): above
+// it, the long double incomplete beta is off by up to a quarter of a double's
+// ulp and more.
+inline constexpr long double kWideBetaParameter = exact::kWideBetaDf / 2;
 
 struct BetaTerms {
   long double tail = 0;  // P(B > x) where `upper`, else P(B < x)

@@ -30,11 +30,11 @@ using Policy = bm::policies::policy<bm::policies::overflow_error<bm::policies::i
 // I(y; (n - 2) / 2, b) = P(Beta(b, (n - 2) / 2) > r^2).
 
 // c_k as a beta density: ibeta_derivative(m, k / 2 + 1, p) p / (m + k / 2) at
-// p = 1 - rho^2, in 113 bits where a parameter passes 1000.
+// p = 1 - rho^2, in 113 bits where a parameter passes kWideBetaParameter.
 long double weight(long double m, long double half_k, long double p) {
   const long double a = m;
   const long double b = half_k + 1;
-  if (a > 1000 || b > 1000) {
+  if (a > kWideBetaParameter || b > kWideBetaParameter) {
     return static_cast<long double>(bm::ibeta_derivative(exact::Wide(a), exact::Wide(b), exact::Wide(p), Policy()) *
                                     exact::Wide(p) / (exact::Wide(m) + exact::Wide(half_k)));
   }

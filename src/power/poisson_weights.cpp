@@ -6,6 +6,7 @@
 #include <boost/math/special_functions/gamma.hpp>
 
 #include "exact/wide.hpp"
+#include "exact/wide_tails.hpp"
 
 namespace bonferroni::power {
 namespace {
@@ -13,9 +14,10 @@ namespace {
 namespace bm = boost::math;
 using Policy = bm::policies::policy<bm::policies::overflow_error<bm::policies::ignore_error>>;
 
-// As exact's chi-squared tails: above this, long double's density factor
-// e^-x x^a / Gamma(a + 1) loses about a units of its last place.
-constexpr long double kWideMean = 5e4;
+// As exact's chi-squared tails (a df of kWideChiSquareDf is a mean of half
+// that): above it, long double's density factor e^-x x^a / Gamma(a + 1) loses
+// about a units of its last place.
+constexpr long double kWideMean = exact::kWideChiSquareDf / 2;
 
 }  // namespace
 
