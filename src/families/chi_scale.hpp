@@ -115,7 +115,7 @@ template <typename Inner>
 TailAndDensity chi_scale_average(Inner&& inner, double q, double df, const Peak& peak, double tolerance) {
   const LogChiScale log_weight(df);
   return integrate_line(
-      [&](double u, int, long double share) {
+      [&](double u, long double share) {
         const double s = std::exp(u);
         const long double weight = std::exp(log_weight(u));
         // A node's error counts in proportion to its share of the sum.

@@ -81,11 +81,8 @@ inline bool negligible_beside(const TailAndDensity& term, const TailAndDensity& 
   return std::fabs(term.tail) <= cut * std::fabs(sum.tail) && std::fabs(term.density) <= cut * std::fabs(sum.density);
 }
 
-// The integral of f(u, node, share) du over the line; f gives a
-// TailAndDensity; `node` numbers the point (the same node of another integral
-// with the same centre and scale is the same u), so an integrand may keep what
-// depends on u alone from one integral to the next; `share` is about the
-// term's part of the largest one (1 on the first step's nodes), so an
+// The integral of f(u, share) du over the line; f gives a TailAndDensity;
+// `share` is about the term's part of the largest one (1 on the first step's nodes), so an
 // integrand that is itself an integral may take a node of small share to
 // less precision. The rule converges on the tail; the density rides on the
 // same nodes, needed only to a few digits by the root searches. `tolerance`
@@ -100,7 +97,7 @@ TailAndDensity integrate_line(const Integrand& f, double centre, double scale, d
   // The term at x = i / 2^8, whose share of the sum is about `share`.
   const auto term = [&](int i, long double share) {
     const SinhCosh& node = nodes[i + kNodeTable];
-    return scaled(f(centre + scale * node.sinh, i, share), static_cast<long double>(scale) * node.cosh);
+    return scaled(f(centre + scale * node.sinh, share), static_cast<long double>(scale) * node.cosh);
   };
   TailAndDensity sum = term(0, 1);
   first[kNodeTable / kFirstStep] = std::fabs(sum.tail);

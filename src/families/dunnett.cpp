@@ -28,12 +28,12 @@ class KnownVariance {
     if (tails_ == 1) {
       // Its peak lies near y = lambda x, where the treatment's share of the
       // excess is likeliest.
-      return integrate_line([&](double y, int, long double) { return given(x, y); }, largest_ * x, 1, tolerance);
+      return integrate_line([&](double y, long double) { return given(x, y); }, largest_ * x, 1, tolerance);
     }
     if (!(x > 0)) return {1, 0};
     // Even in y: twice the half line, taken in v = ln y so that y = 0 is no end.
     return scaled(integrate_line(
-                      [&](double v, int, long double) {
+                      [&](double v, long double) {
                         const double y = std::exp(v);
                         return scaled(given(x, y), y);
                       },

@@ -1,7 +1,8 @@
 // The studentized range of k means, Q = (max - min) / s with s on df degrees
 // of freedom: its upper tail and its quantiles (Tukey's critical values), as
-// integrals taken by the double-exponential rule (no simulation: the same
-// bits on every run and thread). k from 2 to 100, df from 1 up, or infinite
+// integrals (no simulation: the same bits on every run and thread): the outer
+// one over the chi scale by the double-exponential rule, the inner one over z
+// by the plain trapezoid rule. k from 2 to 100, df from 1 up, or infinite
 // (a known variance). k = 2 is |t| sqrt 2, taken from the exact t.
 #pragma once
 
