@@ -12,20 +12,26 @@
 
 namespace bonferroni::cli {
 
-InputText read_input_file(const std::string& given, std::size_t max_line, const LineSink& check) {
-  const std::string source = "--input " + quoted_given(given);
-  const std::filesystem::path path(given);
+std::ifstream open_input_file(const std::string& given) {
   std::error_code error;
-  if (std::filesystem::is_directory(path, error)) {
+  if (std::filesystem::is_directory(std::filesystem::path(given), error)) {
     throw InputError("--input: " + quoted_given(given) + " is a folder; accepted: a file to read");
   }
   errno = 0;
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(std::filesystem::path(given), std::ios::binary);
   if (!file) {
     const int reason = errno;
     throw InputError("--input: " + quoted_given(given) + " cannot be read: " +
                      (reason != 0 ? std::strerror(reason) : "it does not open") + "; accepted: a file to read");
   }
+  return file;
+}
+
+InputText read_input_file(const std::string& given, std::size_t max_line, const LineSink& check) {
+  const std::string source = "--input " + quoted_given(given);
+  const std::filesystem::path path(given);
+  std::error_code error;
+  std::ifstream file = open_input_file(given);
   // A regular file must end where it stood when it was opened.
   const bool regular = std::filesystem::is_regular_file(path, error);
   const std::uintmax_t size = regular ? std::filesystem::file_size(path, error) : 0;

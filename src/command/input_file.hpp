@@ -5,11 +5,16 @@
 #pragma once
 
 #include <cstddef>
+#include <fstream>
 #include <string>
 
 #include "command/input_bytes.hpp"
 
 namespace bonferroni::cli {
+
+// The file `given` names, opened to be read as a stream. Throws InputError
+// naming --input for a folder or a file that does not open, with its reason.
+std::ifstream open_input_file(const std::string& given);
 
 // Reads the file `given` names; each line goes to `check` as it ends. Throws
 // InputError naming --input.

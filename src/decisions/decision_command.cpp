@@ -1,6 +1,7 @@
 #include "decisions/decision_command.hpp"
 
 #include "command/answer_output.hpp"
+#include "command/input_file.hpp"
 #include "decisions/decision_forms.hpp"
 #include "decisions/decision_options.hpp"
 #include "decisions/decisions.hpp"
@@ -42,8 +43,7 @@ int run_decision_command(Command command, const std::vector<std::string>& args, 
         operands.str(text);
         in = &operands;
       } else if (!request.reads_standard_input()) {
-        file.open(request.input, std::ios::binary);
-        if (!file) throw InputError("--input: " + request.input + " cannot be read; accepted: a file to read");
+        file = open_input_file(request.input);
         in = &file;
       }
       if (in != nullptr) answer_threshold(request, *in, writer);

@@ -100,14 +100,12 @@ void adjust_families(const DecisionRequest& request, const Decisions& decisions,
   const std::size_t count = families.size();
   made.family_rejected.assign(count, 0);
   made.family_pi0.resize(count);
-  made.family_first_stage.assign(count, 0);
   const std::span<const double> values = decisions.on_logs() ? decisions.log_p : decisions.p;
   const adjust::PScale scale = decisions.on_logs() ? adjust::PScale::kNaturalLog : adjust::PScale::kProbability;
   families.adjust_each(values, made.adjusted, [&](std::span<const double> given, std::size_t f, std::span<double> out) {
     const adjust::RankedPValues ranked(given, decisions.family_tests[f], scale);
     const adjust::AdaptiveEstimate estimated = adjust_by(request, ranked, made.info->method, out);
     made.family_pi0[f] = estimated.pi0;
-    made.family_first_stage[f] = estimated.first_stage;
     for (const double value : out) {
       made.family_rejected[f] += adjust::rejected(value, decisions.alpha_bound(request.alpha)) ? 1 : 0;
     }

@@ -31,7 +31,6 @@ struct MethodDecisions {
   // With families (--by), each family's rejections and estimates.
   std::vector<std::size_t> family_rejected;
   std::vector<adjust::Pi0Estimate> family_pi0;
-  std::vector<std::size_t> family_first_stage;
 };
 
 struct Decisions {

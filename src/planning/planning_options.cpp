@@ -76,14 +76,6 @@ void refuse_unused(std::string_view option, const std::string& given, std::strin
                    std::string(statistic) + "; accepted: " + std::string(accepted));
 }
 
-// The effect's option of the statistic and its design: the texts of the
-// others are refused.
-struct EffectOption {
-  std::string_view name;
-  const std::string* text;
-  const ListRule rule;
-};
-
 void read_design(PlanningRequest& request, const OptionTexts& texts) {
   power::Design& design = request.plan.design;
   const std::string_view stat = request.statistic;
@@ -247,14 +239,8 @@ ParsedPlanning parse_planning_command_line(const std::vector<std::string>& args)
     request.plan.goal = named("--goal", texts.goal, kGoals, "marginal, disjunctive or conjunctive");
   }
   request.goal_name = goal_name(request.plan.goal);
-  if (!texts.format.empty()) {
-    request.form = named("--format", texts.format, kFormNames, "text, csv, json, markdown (or md)");
-  }
-  if (!texts.digits.empty()) {
-    request.digits = static_cast<int>(one_of(texts.digits, {"--digits", "a whole number from 0 to 15",
-                                                            [](double value) { return value >= 0 && value <= kMaxDigits; },
-                                                            false, false, true}));
-  }
+  request.form = form_option(texts.format);
+  request.digits = digits_option(texts.digits);
   const std::size_t rows = planning_rows(request);
   if (rows * request.comparisons.size() > kMaxCells) {
     throw UsageError("the table has " + std::to_string(rows * request.comparisons.size()) +

@@ -15,6 +15,7 @@
 #include "support/cli_run.hpp"
 #include "cli/command_line.hpp"
 #include "support/answer_readers.hpp"
+#include "support/temp_folder.hpp"
 
 namespace bonferroni {
 namespace {
@@ -103,6 +104,12 @@ TEST(ThresholdStreamTest, TakenWithPlainValuesOnly) {
   const auto bad = run_cli({"adjust", "--threshold", "0.01"}, "0.001\n0.5\n1.5\n");
   EXPECT_EQ(bad.err, "bonferroni: line 3: \"1.5\" is above 1; accepted: p-values from 0 to 1, or empty, NA or NaN for a "
                      "missing value\n");
+  // A folder is refused as the whole read refuses it, not read as a stream.
+  const test_support::TempFolder folder("threshold input");
+  const auto folder_given = run_cli({"adjust", "--threshold", "0.01", "--input", folder.path().string()});
+  EXPECT_EQ(folder_given.status, 2);
+  EXPECT_EQ(folder_given.err, "bonferroni: --input: \"" + folder.path().string() +
+                                  "\" is a folder; accepted: a file to read\n");
 }
 
 }  // namespace
