@@ -196,6 +196,7 @@ void read_common(DecisionRequest& request, const OptionTexts& texts) {
     }
     refuse_without_table("--by", texts.by);
     refuse_without_table("--n-column", texts.n_column);
+    refuse_without_table("--label", request.label);
   }
   if (!texts.n_column.empty() && texts.by.empty()) {
     throw UsageError("--n-column: " + quoted_given(texts.n_column) +
@@ -204,10 +205,6 @@ void read_common(DecisionRequest& request, const OptionTexts& texts) {
   if (!texts.n.empty() && !texts.by.empty()) {
     throw UsageError("--n: " + quoted_given(texts.n) +
                      " is one count for every family; accepted: --n-column NAME for each family's count with --by");
-  }
-  if (request.column.empty() && !request.label.empty()) {
-    throw UsageError("--label: " + quoted_given(request.label) +
-                     " names a column of a table, and there is none; accepted: --label NAME with --column NAME");
   }
 }
 
