@@ -16,9 +16,6 @@ namespace {
 constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
 constexpr std::string_view kBlanks = " \t\r\v\f";
 
-// What separates the numbers of plain text: blanks, commas and line ends.
-constexpr bool separates(char c) { return c == ' ' || c == ',' || (c >= '\t' && c <= '\r'); }
-
 std::size_t find_separator(std::string_view text, std::size_t from, bool wanted) {
   while (from < text.size() && separates(text[from]) != wanted) ++from;
   return from;

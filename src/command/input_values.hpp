@@ -61,6 +61,12 @@ double field_value(std::string_view field, const ValueRule& rule, const Place& p
   return read.value;
 }
 
+// The rule of p-values as they are given: from 0 to 1.
+inline const ValueRule kPValueRule{"p-values from 0 to 1", 0, 1};
+
+// What separates the numbers of plain text: blanks, commas and line ends.
+constexpr bool separates(char c) { return c == ' ' || c == ',' || (c >= '\t' && c <= '\r'); }
+
 // Appends the numbers of `text`. Each line is a `unit` ("line", "operand")
 // counted from `number`, or, with `number` 0, the text is one unnumbered unit.
 void read_plain(std::string_view text, const ValueRule& rule, std::string_view unit, std::size_t number,

@@ -27,7 +27,6 @@ namespace {
 
 constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
 
-const ValueRule kPValueRule{"p-values from 0 to 1", 0, 1};
 const ValueRule kNegLog10Rule{"-log10 p-values from 0 (--p-scale neglog10), inf for p = 0", 0,
                               std::numeric_limits<double>::max(), true};
 const ValueRule kLnRule{"natural logs of p-values, at most 0 (--p-scale ln)", -std::numeric_limits<double>::max(), 0};

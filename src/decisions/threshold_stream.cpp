@@ -13,10 +13,6 @@
 namespace bonferroni::cli {
 namespace {
 
-const ValueRule kPValueRule{"p-values from 0 to 1", 0, 1};
-
-constexpr bool separates(char c) { return c == ' ' || c == ',' || (c >= '\t' && c <= '\r'); }
-
 // The stream's values, a chunk at a time; a value cut by a chunk's end waits
 // for the next, up to `longest` bytes (a stream without separators, such as
 // /dev/zero, is refused there). Each value goes to `take(text, line)`.
