@@ -3,7 +3,8 @@
 // definitions evaluated by mpmath 1.3.0 at 60 digits from p = 10^-x (as
 // tests/adjust/log_scale_test.cpp), and z 45's p-value against mpmath's
 // log(erfc(45 / sqrt 2)), within 1e-12 relative; the q-values against R's
-// qvalue 2.30.0 with lambda 0.5 (tests/adjust/q_values_test.cpp's set).
+// qvalue 2.30.0 with lambda 0.5, and its fallback on the set that
+// tests/adjust/q_values_test.cpp takes too (set.seed(1); rbeta(10, .5, .5)).
 #include <gtest/gtest.h>
 
 #include <cmath>
